@@ -1,0 +1,31 @@
+# mavrel_library(NAME [DEPS ...]): one static library from the .cpp files of the
+# calling folder (an interface library while the folder holds none yet).
+function(mavrel_library name)
+    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    if(sources)
+        add_library(${name} STATIC ${sources})
+        target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+    else()
+        add_library(${name} INTERFACE)
+        target_link_libraries(${name} INTERFACE ${ARG_DEPS})
+    endif()
+endfunction()
+
+# mavrel_test_folder(LABEL [DEPS ...]): one GoogleTest executable from the .cpp
+# files of the calling test folder, each test registered with ctest under LABEL.
+function(mavrel_test_folder label)
+    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    if(NOT sources)
+        return()
+    endif()
+    set(target ${label}_tests)
+    add_executable(${target} ${sources})
+    target_link_libraries(${target} PRIVATE mavrel_testmain ${ARG_DEPS} GTest::gtest Qt6::Test)
+    gtest_discover_tests(${target}
+        DISCOVERY_MODE PRE_TEST
+        DISCOVERY_TIMEOUT 60
+        PROPERTIES LABELS ${label} ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+        TEST_PREFIX "${label}.")
+endfunction()
