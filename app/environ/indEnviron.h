@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class cmcRecent;
+class SingleInstance;
+
+// The process environment: the single-instance guard, the settings kept between
+// runs, the recent-file list, the current model, the radio options and the
+// adjust-mode flag. Only the first instance loads (at construction) and saves
+// (at destruction); every subsystem reads and writes the fields directly.
+class indEnviron {
+public:
+    // mutexName names the single-instance guard; settingsKey is a key such as
+    // "Software\Zelk\Mavrel" (its last two parts: organisation and program).
+    indEnviron(const char* mutexName, const char* settingsKey);
+    ~indEnviron();
+    indEnviron(const indEnviron&) = delete;
+    indEnviron& operator=(const indEnviron&) = delete;
+
+    int IsFirstInstance() const { return IsFirst; }
+
+    void SetDefaults();
+    void Load();
+    void Save();
+
+    static constexpr std::int32_t ValidMarker = 753951;
+
+    // "Etc Data": bit 0 parity of bits 1 to 6, bit 1 u, bit 2 k, bits 3 to 6 m.
+    static std::uint32_t PackEtcData(std::uint8_t u, std::uint8_t k, std::int32_t m);
+    // False when the parity bit is wrong; the options are then left alone.
+    static bool UnpackEtcData(std::uint32_t value, std::uint8_t& u, std::uint8_t& k, std::int32_t& m);
+
+    std::unique_ptr<cmcRecent> Recent;
+    std::int32_t QXJ = 0;
+    std::int32_t FontSizePercentage = 0;
+    std::int32_t ToolbarVisible = 0;
+    std::int32_t ComPort = 0;
+    std::int32_t ComSpeedHigh = 0;
+    std::string CurrentDirectory;
+    std::int32_t Left = 0;
+    std::int32_t Top = 0;
+    std::int32_t Width = 0;
+    std::int32_t Height = 0;
+    std::int32_t SplitterV = 0;
+    std::uint8_t ModelType = 0;
+    std::int32_t AdjustEnabled = 0;
+    std::uint8_t OptU = 0;
+    std::uint8_t OptK = 0;
+    std::int32_t OptM = 0;
+    char Destination = ' ';
+    std::string MutexName;
+    std::string SettingsKey;
+    std::int32_t IsFirst = 0;
+    std::unique_ptr<SingleInstance> Mutex;
+    // The command-line word that enables adjust mode; kept in the settings.
+    std::string AdjustKeyword;
+};
+
+// The program's one environment: constructed first and destroyed last of the
+// program's global objects.
+extern indEnviron Environ;
