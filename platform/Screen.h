@@ -14,3 +14,4 @@ int ScreenHeight();
 // Test seams: fixed geometry instead of the real screen's.
 void SetWorkAreaForTest(const TRect& area);
 void SetScreenSizeForTest(int width, int height);
+void ResetScreenForTest();  // back to the real screen

@@ -1,0 +1,140 @@
+#include "platform/Form.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QMainWindow>
+#include <QPointer>
+#include <QTimer>
+
+#include "platform/AnsiText.h"
+#include "platform/Application.h"
+
+namespace {
+
+QMainWindow* MainWindowOf(const TForm* form)
+{
+    return static_cast<QMainWindow*>(form->Widget());
+}
+
+QMainWindow* NewWindow()
+{
+    auto* window = new QMainWindow;
+    window->setCentralWidget(new QWidget);
+    return window;
+}
+
+}  // namespace
+
+TForm::TForm(TWinControl* owner) : TWinControl(owner, NewWindow())
+{
+    Hide();
+}
+
+TForm::~TForm()
+{
+    if (Application && Application->MainForm == this)
+        Application->MainForm = nullptr;
+}
+
+QWidget* TForm::ClientWidget() const
+{
+    QMainWindow* window = MainWindowOf(this);
+    return window ? window->centralWidget() : nullptr;
+}
+
+std::string TForm::Caption() const
+{
+    QWidget* widget = Widget();
+    return widget ? QStringToAnsi(widget->windowTitle()) : std::string();
+}
+
+void TForm::SetCaption(const std::string& caption)
+{
+    if (QWidget* widget = Widget())
+        widget->setWindowTitle(AnsiToQString(caption));
+}
+
+void TForm::Close()
+{
+    if (QWidget* widget = Widget())
+        widget->close();
+}
+
+void TForm::SetMinimumSize(int width, int height)
+{
+    if (QWidget* widget = Widget())
+        widget->setMinimumSize(std::max(0, width), std::max(0, height));
+    if (Width() < width || Height() < height)
+        SetBounds(Left(), Top(), std::max(Width(), width), std::max(Height(), height));
+}
+
+int TForm::MinimumWidth() const
+{
+    QWidget* widget = Widget();
+    return widget ? widget->minimumWidth() : 0;
+}
+
+int TForm::MinimumHeight() const
+{
+    QWidget* widget = Widget();
+    return widget ? widget->minimumHeight() : 0;
+}
+
+bool TForm::QueryAndClose()
+{
+    bool canClose = true;
+    if (OnCloseQuery)
+        OnCloseQuery(canClose);
+    if (!canClose)
+        return false;
+    TCloseAction action = caHide;
+    if (OnClose)
+        OnClose(action);
+    switch (action) {
+    case caNone:
+        return false;
+    case caMinimize:
+        if (QWidget* widget = Widget())
+            widget->showMinimized();
+        return false;
+    case caFree:
+        // Not from inside the window's own event: the next loop pass deletes it,
+        // unless someone else has deleted it by then.
+        QTimer::singleShot(0, QCoreApplication::instance(), [this, window = QPointer<QWidget>(Widget())] {
+            if (window)
+                delete this;
+        });
+        break;
+    case caHide:
+        break;
+    }
+    SetVisible(false);
+    if (Application && Application->MainForm == this)
+        Application->Terminate();
+    return true;
+}
+
+bool TForm::WidgetEvent(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::Close:
+        if (!QueryAndClose()) {
+            event->ignore();
+            return true;
+        }
+        event->accept();
+        return false;
+    case QEvent::Show:
+        if (OnShow)
+            OnShow();
+        break;
+    case QEvent::Resize:
+        TWinControl::WidgetEvent(event);
+        if (OnResize)
+            OnResize();
+        return false;
+    default:
+        break;
+    }
+    return TWinControl::WidgetEvent(event);
+}

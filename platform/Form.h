@@ -1,0 +1,41 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/WinControl.h"
+
+enum TCloseAction { caNone, caHide, caFree, caMinimize };
+
+// A top-level window. Left and Top are screen coordinates; Width and Height
+// take in the window frame. Hidden until shown. Closing the application's
+// main form ends the message loop.
+class TForm : public TWinControl {
+public:
+    explicit TForm(TWinControl* owner = nullptr);
+    ~TForm() override;
+
+    std::string Caption() const;  // ANSI
+    void SetCaption(const std::string& caption);
+
+    void Close();  // asks OnCloseQuery, then OnClose decides what happens
+    void SetMinimumSize(int width, int height);
+    int MinimumWidth() const;
+    int MinimumHeight() const;
+
+    // canClose starts true; set false to keep the window open.
+    std::function<void(bool& canClose)> OnCloseQuery;
+    // action starts as caHide; caNone keeps the window open, caFree deletes the form.
+    std::function<void(TCloseAction& action)> OnClose;
+    std::function<void()> OnShow;
+    std::function<void()> OnResize;
+
+    QWidget* ClientWidget() const override;
+
+protected:
+    bool WidgetEvent(QEvent* event) override;
+    bool IsTopLevel() const override { return true; }
+
+private:
+    bool QueryAndClose();  // true when the window may go
+};

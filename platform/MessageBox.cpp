@@ -1,0 +1,209 @@
+#include "platform/MessageBox.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include <cstdio>
+#include <deque>
+
+#include "platform/AnsiText.h"
+#include "platform/Application.h"
+#include "platform/ScriptedBox.h"
+#include "platform/WinControl.h"
+
+namespace {
+
+struct Script {
+    bool Active = false;
+    std::deque<int> Answers;
+    std::vector<MessageBoxScript::Shown> Log;
+    int NestedLoopMs = 20;
+};
+
+Script& TheScript()
+{
+    static Script script;
+    return script;
+}
+
+struct ButtonSpec {
+    QMessageBox::StandardButton Button;
+    int Id;
+};
+
+std::vector<ButtonSpec> ButtonsOf(unsigned flags)
+{
+    switch (flags & 0x0F) {
+    case MB_OKCANCEL:
+        return {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}};
+    case MB_ABORTRETRYIGNORE:
+        return {{QMessageBox::Abort, IDABORT}, {QMessageBox::Retry, IDRETRY}, {QMessageBox::Ignore, IDIGNORE}};
+    case MB_YESNOCANCEL:
+        return {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}, {QMessageBox::Cancel, IDCANCEL}};
+    case MB_YESNO:
+        return {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}};
+    case MB_RETRYCANCEL:
+        return {{QMessageBox::Retry, IDRETRY}, {QMessageBox::Cancel, IDCANCEL}};
+    default:
+        return {{QMessageBox::Ok, IDOK}};
+    }
+}
+
+QMessageBox::Icon IconOf(unsigned flags)
+{
+    switch (flags & 0xF0) {
+    case MB_ICONERROR:
+        return QMessageBox::Critical;
+    case MB_ICONQUESTION:
+        return QMessageBox::Question;
+    case MB_ICONWARNING:
+        return QMessageBox::Warning;
+    case MB_ICONINFORMATION:
+        return QMessageBox::Information;
+    default:
+        return QMessageBox::NoIcon;
+    }
+}
+
+// As on the original platform, Esc and the close button answer only a box
+// that has Cancel (or only OK); a Yes/No question must be answered.
+class ModalBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+    bool Escapable = true;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (!Escapable && event->matches(QKeySequence::Cancel)) {
+            event->accept();
+            return;
+        }
+        QMessageBox::keyPressEvent(event);
+    }
+    void closeEvent(QCloseEvent* event) override
+    {
+        if (!Escapable) {
+            event->ignore();
+            return;
+        }
+        QMessageBox::closeEvent(event);
+    }
+};
+
+QWidget* ParentWindow(TWinControl* owner)
+{
+    if (!owner && Application)
+        owner = Application->MainForm;
+    QWidget* widget = owner ? owner->Widget() : nullptr;
+    return widget ? widget->window() : nullptr;
+}
+
+int RealBox(TWinControl* owner, const char* text, const char* title, unsigned flags)
+{
+    const std::vector<ButtonSpec> buttons = ButtonsOf(flags);
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        std::fprintf(stderr, "%s: %s\n", title ? title : "", text ? text : "");
+        return buttons.front().Id;
+    }
+    ModalBox box(IconOf(flags), AnsiToQString(title), AnsiToQString(text), QMessageBox::NoButton,
+                 ParentWindow(owner));
+    std::vector<QAbstractButton*> made;
+    for (const ButtonSpec& spec : buttons)
+        made.push_back(box.addButton(spec.Button));
+    size_t defaultIndex = (flags & MB_DEFBUTTON3) ? 2 : (flags & MB_DEFBUTTON2) ? 1 : 0;
+    if (defaultIndex >= made.size())
+        defaultIndex = 0;
+    if (auto* push = qobject_cast<QPushButton*>(made[defaultIndex]))
+        box.setDefaultButton(push);
+
+    int cancelId = 0;
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        if (buttons[i].Id == IDCANCEL) {
+            box.setEscapeButton(made[i]);
+            cancelId = IDCANCEL;
+        }
+    }
+    if (buttons.size() == 1)
+        box.setEscapeButton(made[0]);
+    else if (cancelId == 0)
+        box.Escapable = false;
+
+    box.exec();
+    QAbstractButton* clicked = box.clickedButton();
+    for (size_t i = 0; i < made.size(); ++i)
+        if (made[i] == clicked)
+            return buttons[i].Id;
+    // Closed without a button: what Esc would have given.
+    return cancelId ? cancelId : buttons.front().Id;
+}
+
+}  // namespace
+
+void LogScriptedBox(TWinControl* owner, const char* text, const char* title, unsigned flags)
+{
+    TheScript().Log.push_back({text ? text : "", title ? title : "", flags, owner});
+}
+
+int MessageBox(TWinControl* owner, const char* text, const char* title, unsigned flags)
+{
+    Script& script = TheScript();
+    if (!script.Active)
+        return RealBox(owner, text, title, flags);
+
+    LogScriptedBox(owner, text, title, flags);
+    int answer = ButtonsOf(flags).front().Id;
+    if (!script.Answers.empty()) {
+        answer = script.Answers.front();
+        script.Answers.pop_front();
+    }
+    // A real box is modal: timers tick while it is open.
+    if (QCoreApplication::instance() && script.NestedLoopMs > 0) {
+        QEventLoop loop;
+        QTimer::singleShot(script.NestedLoopMs, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return answer;
+}
+
+namespace MessageBoxScript {
+
+void Begin()
+{
+    Script& script = TheScript();
+    script.Active = true;
+    script.Answers.clear();
+    script.Log.clear();
+}
+
+void End()
+{
+    TheScript().Active = false;
+}
+
+bool Active()
+{
+    return TheScript().Active;
+}
+
+void PushAnswer(int id)
+{
+    TheScript().Answers.push_back(id);
+}
+
+void SetNestedLoopMs(int ms)
+{
+    TheScript().NestedLoopMs = ms;
+}
+
+const std::vector<Shown>& Log()
+{
+    return TheScript().Log;
+}
+
+}  // namespace MessageBoxScript

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/Canvas.h"
+
+class QPaintDevice;
+class QPainter;
+
+// The canvas over a paint device: the image canvas now, the widget and
+// printer canvases later share its drawing and measuring.
+class TPainterCanvas : public TCanvas {
+public:
+    ~TPainterCanvas() override;
+
+    int TextWidth(const std::string& text) override;
+    int TextHeight(const std::string& text) override;
+
+protected:
+    TPainterCanvas();
+    // The device to draw on; a painter is opened on it for the canvas's life
+    // (or until EndPaint).
+    void BeginPaint(QPaintDevice* device);
+    void EndPaint();
+    QPainter* Painter();  // with Font applied; null when not painting
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+};

@@ -1,0 +1,216 @@
+#include "platform/WinControl.h"
+
+#include <QEvent>
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace {
+
+void RemoveFrom(std::vector<TWinControl*>& list, TWinControl* control)
+{
+    auto found = std::find(list.begin(), list.end(), control);
+    if (found != list.end())
+        list.erase(found);
+}
+
+}  // namespace
+
+// Sends the widget's events to the control before the widget sees them.
+class WidgetEventFilter : public QObject {
+public:
+    explicit WidgetEventFilter(TWinControl* control) : m_control(control) {}
+    bool eventFilter(QObject*, QEvent* event) override;
+
+private:
+    TWinControl* m_control;
+};
+
+struct TWinControl::Impl {
+    QPointer<QWidget> Widget;
+    std::unique_ptr<WidgetEventFilter> Filter;
+};
+
+bool WidgetEventFilter::eventFilter(QObject*, QEvent* event)
+{
+    return m_control->WidgetEvent(event);
+}
+
+TWinControl::TWinControl(TWinControl* owner) : m_impl(std::make_unique<Impl>())
+{
+    Init(owner, new QWidget);
+}
+
+TWinControl::TWinControl(TWinControl* owner, QWidget* widget) : m_impl(std::make_unique<Impl>())
+{
+    Init(owner, widget ? widget : new QWidget);
+}
+
+void TWinControl::Init(TWinControl* owner, QWidget* widget)
+{
+    m_impl->Widget = widget;
+    m_impl->Filter = std::make_unique<WidgetEventFilter>(this);
+    widget->installEventFilter(m_impl->Filter.get());
+    m_owner = owner;
+    if (owner)
+        owner->m_owned.push_back(this);
+}
+
+TWinControl::~TWinControl()
+{
+    if (m_owner)
+        RemoveFrom(m_owner->m_owned, this);
+    if (m_parent)
+        RemoveFrom(m_parent->m_children, this);
+    m_owner = m_parent = nullptr;
+    // Each one leaves our lists as it goes.
+    while (!m_children.empty())
+        delete m_children.back();
+    while (!m_owned.empty())
+        delete m_owned.back();
+    if (QWidget* widget = m_impl->Widget.data()) {
+        widget->removeEventFilter(m_impl->Filter.get());
+        delete widget;
+    }
+}
+
+QWidget* TWinControl::Widget() const
+{
+    return m_impl->Widget.data();
+}
+
+QWidget* TWinControl::ClientWidget() const
+{
+    return Widget();
+}
+
+void TWinControl::SetParent(TWinControl* parent)
+{
+    if (parent == m_parent || parent == this)
+        return;
+    if (m_parent)
+        RemoveFrom(m_parent->m_children, this);
+    m_parent = parent;
+    if (parent)
+        parent->m_children.push_back(this);
+    if (QWidget* widget = Widget()) {
+        widget->setParent(parent ? parent->ClientWidget() : nullptr);
+        BoundsChanged();
+    }
+    ApplyVisible();
+}
+
+void TWinControl::SetVisible(bool visible)
+{
+    m_visible = visible;
+    ApplyVisible();
+}
+
+void TWinControl::ApplyVisible()
+{
+    QWidget* widget = Widget();
+    if (!widget)
+        return;
+    // A control without a parent has nowhere to appear; only windows show alone.
+    if (m_visible && !m_parent && !IsTopLevel()) {
+        widget->hide();
+        return;
+    }
+    widget->setVisible(m_visible);
+}
+
+bool TWinControl::Showing() const
+{
+    QWidget* widget = Widget();
+    return widget && widget->isVisible();
+}
+
+bool TWinControl::Enabled() const
+{
+    QWidget* widget = Widget();
+    return widget && widget->isEnabledTo(nullptr) && widget->isEnabled();
+}
+
+void TWinControl::SetEnabled(bool enabled)
+{
+    if (QWidget* widget = Widget())
+        widget->setEnabled(enabled);
+}
+
+bool TWinControl::Focused() const
+{
+    QWidget* widget = Widget();
+    return widget && widget->hasFocus();
+}
+
+bool TWinControl::CanFocus() const
+{
+    QWidget* widget = Widget();
+    return widget && widget->isVisible() && widget->isEnabled();
+}
+
+void TWinControl::SetFocus()
+{
+    if (QWidget* widget = Widget()) {
+        if (widget->focusPolicy() == Qt::NoFocus)
+            widget->setFocusPolicy(Qt::StrongFocus);
+        widget->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void TWinControl::Invalidate()
+{
+    if (QWidget* widget = Widget())
+        widget->update();
+}
+
+void TWinControl::Repaint()
+{
+    if (QWidget* widget = Widget())
+        widget->repaint();
+}
+
+int TWinControl::ClientWidth() const
+{
+    QWidget* client = ClientWidget();
+    return client ? client->width() : Width();
+}
+
+int TWinControl::ClientHeight() const
+{
+    QWidget* client = ClientWidget();
+    return client ? client->height() : Height();
+}
+
+void TWinControl::BoundsChanged()
+{
+    if (m_syncingBounds)
+        return;
+    QWidget* widget = Widget();
+    if (!widget)
+        return;
+    if (IsTopLevel()) {
+        // Our bounds take in the window frame, the toolkit's size does not.
+        QSize frame = widget->frameGeometry().size() - widget->size();
+        widget->move(Left(), Top());
+        widget->resize(std::max(0, Width() - frame.width()), std::max(0, Height() - frame.height()));
+    } else {
+        widget->setGeometry(Left(), Top(), Width(), Height());
+    }
+}
+
+bool TWinControl::WidgetEvent(QEvent* event)
+{
+    if (event->type() == QEvent::Move || event->type() == QEvent::Resize) {
+        QWidget* widget = Widget();
+        if (widget && !m_syncingBounds) {
+            QRect bounds = IsTopLevel() ? widget->frameGeometry() : widget->geometry();
+            m_syncingBounds = true;
+            SetBounds(bounds.x(), bounds.y(), bounds.width(), bounds.height());
+            m_syncingBounds = false;
+        }
+    }
+    return false;
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/Control.h"
+
+class QEvent;
+class QWidget;
+
+// A control with a window of its own. Its owner destroys it with itself, and
+// so does its parent, as on the original platform; a destroyed control leaves
+// its owner's and its parent's lists. Left and Top are relative to the
+// parent's client area (screen coordinates for a top-level window).
+class TWinControl : public TControl {
+public:
+    explicit TWinControl(TWinControl* owner = nullptr);
+    ~TWinControl() override;
+    TWinControl(const TWinControl&) = delete;
+    TWinControl& operator=(const TWinControl&) = delete;
+
+    TWinControl* Owner() const { return m_owner; }
+    TWinControl* Parent() const { return m_parent; }
+    void SetParent(TWinControl* parent);
+
+    bool Visible() const { return m_visible; }
+    void SetVisible(bool visible);
+    void Show() { SetVisible(true); }
+    void Hide() { SetVisible(false); }
+    bool Showing() const;  // visible, and so are all its parents
+    bool Enabled() const;
+    void SetEnabled(bool enabled);
+
+    bool Focused() const;
+    bool CanFocus() const;
+    void SetFocus();
+
+    void Invalidate();  // repaint soon
+    void Repaint();     // repaint now
+
+    int ClientWidth() const;
+    int ClientHeight() const;
+
+    // Platform-internal: the window, and where children go.
+    QWidget* Widget() const;
+    virtual QWidget* ClientWidget() const;
+
+protected:
+    // For subclasses that bring their own widget; the control takes it over.
+    TWinControl(TWinControl* owner, QWidget* widget);
+
+    void BoundsChanged() override;
+    // The widget's events pass here first; true eats the event.
+    virtual bool WidgetEvent(QEvent* event);
+    virtual bool IsTopLevel() const { return false; }
+    void ApplyVisible();
+
+private:
+    friend class WidgetEventFilter;
+    void Init(TWinControl* owner, QWidget* widget);
+
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+    TWinControl* m_owner = nullptr;
+    TWinControl* m_parent = nullptr;
+    std::vector<TWinControl*> m_owned;
+    std::vector<TWinControl*> m_children;
+    bool m_visible = true;
+    bool m_syncingBounds = false;
+};
