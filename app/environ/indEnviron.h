@@ -5,7 +5,7 @@
 #include <string>
 
 class cmcRecent;
-class SingleInstance;
+class TSingleInstance;
 
 // The process environment: the single-instance guard, the settings kept between
 // runs, the recent-file list, the current model, the radio options and the
@@ -54,7 +54,7 @@ public:
     std::string MutexName;
     std::string SettingsKey;
     std::int32_t IsFirst = 0;
-    std::unique_ptr<SingleInstance> Mutex;
+    std::unique_ptr<TSingleInstance> Mutex;
     // The command-line word that enables adjust mode; kept in the settings.
     std::string AdjustKeyword;
 };

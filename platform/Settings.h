@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+class QSettings;
+
+enum class TSettingsRead { Ok, Missing, WrongType };
+
+// The per-user settings store that stands in for a registry key. A key such as
+// "Software\Zelk\Mavrel" is the INI file $XDG_CONFIG_HOME/Zelk/Mavrel.ini (its
+// last two parts: organisation and program; a key of one part uses it for both);
+// each subkey is a group of the file. Every value keeps its type in the text:
+//   [Global]
+//   QXJ=dword:000b812f            (a DWORD: "dword:" and 1 to 8 hex digits)
+//   Current%20Directory=string:/home/me/radio   (a string: "string:" and the text)
+// Spaces in group and value names are written %20, as the INI format escapes them.
+// Strings are the program's ANSI texts; the file holds them in UTF-8.
+// Nothing is written before Sync.
+class TSettings {
+public:
+    explicit TSettings(std::string_view key);
+    ~TSettings();
+    TSettings(const TSettings&) = delete;
+    TSettings& operator=(const TSettings&) = delete;
+
+    TSettingsRead ReadDword(std::string_view subkey, std::string_view name, std::uint32_t& value) const;
+    TSettingsRead ReadString(std::string_view subkey, std::string_view name, std::string& value) const;
+    void WriteDword(std::string_view subkey, std::string_view name, std::uint32_t value);
+    void WriteString(std::string_view subkey, std::string_view name, std::string_view value);
+
+    // Writes the changes to the file; false when it could not be written.
+    bool Sync();
+
+    std::string FileName() const;  // UTF-8
+    static std::string FileNameForKey(std::string_view key);
+
+private:
+    std::unique_ptr<QSettings> Store;
+};
