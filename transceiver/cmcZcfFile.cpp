@@ -1,0 +1,282 @@
+#include "transceiver/cmcZcfFile.h"
+
+#include "transceiver/cmcEeprom.h"
+
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+int HexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+int32_t HexNumber(const char* digits, int count)
+{
+    int32_t value = 0;
+    for (int i = 0; i < count; ++i)
+        value = value * 16 + HexValue(digits[i]);
+    return value;
+}
+
+// One piece of a line as a text stream on the original platform handed it
+// over: at most LineBufferSize - 1 bytes, a CR LF pair arriving as one LF, a
+// longer line cut into pieces. The piece ends at its first NUL, as a C string
+// does. False at the end of the file or on a read error, with nothing read.
+bool ReadPiece(std::FILE* file, char* buffer, size_t& length)
+{
+    size_t n = 0;
+    while (n < cmcZcfFile::LineBufferSize - 1) {
+        int c = std::getc(file);
+        if (c == EOF)
+            break;
+        if (c == '\r') {
+            const int next = std::getc(file);
+            if (next == '\n')
+                c = '\n';
+            else if (next != EOF)
+                std::ungetc(next, file);
+        }
+        buffer[n++] = static_cast<char>(c);
+        if (c == '\n')
+            break;
+    }
+    buffer[n] = 0;
+    length = std::strlen(buffer);
+    return n > 0;
+}
+
+bool IsDecimalDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// Lines always end with CR LF, whatever the platform's own convention.
+const char LineEnd[] = "\r\n";
+
+// A name beside the target that no file has yet, created for writing.
+std::FILE* CreateSibling(const std::string& target, std::string& name)
+{
+    for (int i = 0; i < 100; ++i) {
+        name = target + ".~" + std::to_string(i);
+        if (std::FILE* file = std::fopen(name.c_str(), "wbx"))
+            return file;
+        if (errno != EEXIST)
+            break;
+    }
+    name.clear();
+    return nullptr;
+}
+
+// The target must be writable now, as it had to be when the file was written
+// in place; a missing target is fine.
+bool CanReplace(const char* target)
+{
+    if (std::FILE* file = std::fopen(target, "r+b")) {
+        std::fclose(file);
+        return true;
+    }
+    return errno == ENOENT;
+}
+
+}  // namespace
+
+void cmcZcfFile::SetImage(cmcEeprom* image)
+{
+    Image = image;
+    AllocBitmaps();
+    if (Image)
+        SetBits(Required, 0, Image->GetSize(), true);
+}
+
+void cmcZcfFile::AllocBitmaps()
+{
+    Required.clear();
+    Loaded.clear();
+    BitmapBytes = 0;
+    if (!Image)
+        return;
+    BitmapBytes = (Image->GetSize() + 7) / 8;
+    Required.assign(static_cast<size_t>(BitmapBytes), 0);
+    Loaded.assign(static_cast<size_t>(BitmapBytes), 0);
+}
+
+void cmcZcfFile::SetBits(std::vector<uint8_t>& bitmap, int32_t first, int32_t count, bool set)
+{
+    for (int32_t a = first; a < first + count; ++a) {
+        if (a < 0 || a / 8 >= static_cast<int32_t>(bitmap.size()))
+            continue;
+        const uint8_t mask = static_cast<uint8_t>(1u << (a % 8));
+        if (set)
+            bitmap[a / 8] |= mask;
+        else
+            bitmap[a / 8] &= static_cast<uint8_t>(~mask);
+    }
+}
+
+void cmcZcfFile::ClearLoaded()
+{
+    std::fill(Loaded.begin(), Loaded.end(), 0);
+}
+
+bool cmcZcfFile::IsRangeInImage(const datAddrRange& range) const
+{
+    return !range.IsEnd() && Image && Image->IsValidAddress(range.First) && Image->IsValidAddress(range.Last);
+}
+
+void cmcZcfFile::BuildRequired(const datAddrRange* ranges)
+{
+    std::fill(Required.begin(), Required.end(), 0);
+    for (const datAddrRange* r = ranges; IsRangeInImage(*r); ++r)
+        SetBits(Required, r->First, r->Last - r->First + 1, true);
+}
+
+int cmcZcfFile::Finish(int result)
+{
+    if (ShowErrors)
+        ShowFileError(result);
+    return result;
+}
+
+int cmcZcfFile::Save(const char* fileName, const datAddrRange* ranges)
+{
+    if (!CanReplace(fileName))
+        return Finish(FE_FileOpen);
+    std::string partName;
+    std::FILE* file = CreateSibling(fileName, partName);
+    if (!file)
+        return Finish(FE_FileOpen);
+
+    int result = WriteLines(file, ranges);
+    // Buffered bytes reach the disk only here: a failed close is a failed write.
+    if (std::fclose(file) != 0 && result == FE_None)
+        result = FE_FileAccess;
+    if (result == FE_None && std::rename(partName.c_str(), fileName) != 0)
+        result = FE_FileAccess;
+    if (result != FE_None)
+        std::remove(partName.c_str());
+    return Finish(result);
+}
+
+int cmcZcfFile::WriteLines(std::FILE* file, const datAddrRange* ranges)
+{
+    if (std::fprintf(file, "%04X%04X%s", static_cast<unsigned>(ModelCode), static_cast<unsigned>(MapRevision),
+                     LineEnd) < 0)
+        return FE_FileAccess;
+    if (std::fprintf(file, "#%s%s", Comment.c_str(), LineEnd) < 0)
+        return FE_FileAccess;
+    if (!ranges)
+        return FE_None;
+    for (const datAddrRange* r = ranges; IsRangeInImage(*r); ++r) {
+        for (int32_t a = r->First; a <= r->Last;) {
+            int32_t n = BytesPerLine - a % BytesPerLine;
+            if (r->Last - a + 1 < n)
+                n = r->Last - a + 1;
+            if (std::fprintf(file, "%04X%02X", static_cast<unsigned>(a), static_cast<unsigned>(n)) < 0)
+                return FE_FileAccess;
+            for (int32_t i = 0; i < n; ++i) {
+                if (std::fprintf(file, "%02X", static_cast<unsigned>(Image->GetByte(a + i))) < 0)
+                    return FE_FileAccess;
+            }
+            if (std::fputs(LineEnd, file) < 0)
+                return FE_FileAccess;
+            a += n;
+        }
+    }
+    return FE_None;
+}
+
+int cmcZcfFile::Load(const char* fileName, const datAddrRange* ranges)
+{
+    cmcEeprom backup;
+    if (Image)
+        backup.Assign(*Image);
+    ClearLoaded();
+
+    int result = FE_FileOpen;
+    if (std::FILE* file = std::fopen(fileName, "rb")) {
+        result = ReadLines(file, ranges);
+        std::fclose(file);
+    }
+    if (result != FE_None && Image)
+        Image->Assign(backup);
+    return Finish(result);
+}
+
+int cmcZcfFile::ReadLines(std::FILE* file, const datAddrRange* ranges)
+{
+    char line[LineBufferSize];
+    size_t length = 0;
+    if (!ReadPiece(file, line, length)) {
+        // Reading a folder opens but fails at once.
+        return std::ferror(file) ? FE_FileOpen : FE_Format;
+    }
+    if (length != 9)
+        return FE_Format;
+    for (int i = 0; i < 8; ++i) {
+        if (!IsDecimalDigit(line[i]))
+            return FE_Format;
+    }
+    if (HexNumber(line, 4) != ModelCode)
+        return FE_Model;
+    if (HexNumber(line + 4, 4) != MapRevision)
+        return FE_Extra;
+
+    while (ReadPiece(file, line, length)) {
+        if (length == 0 || line[0] == '#')
+            continue;
+        // A last line may lack its line end; its last digit still counts.
+        if (line[length - 1] == '\n')
+            --length;
+        const int lineResult = ParseDataLine(line, length);
+        if (lineResult != FE_None)
+            return lineResult;
+    }
+    if (std::ferror(file))
+        return FE_FileAccess;
+    return ranges ? CheckCoverage(ranges) : FE_None;
+}
+
+int cmcZcfFile::ParseDataLine(const char* line, size_t length)
+{
+    if (length < 8 || length > 516)
+        return FE_Format;
+    for (size_t i = 0; i < length; ++i) {
+        if (HexValue(line[i]) < 0)
+            return FE_Format;
+    }
+    const int32_t address = HexNumber(line, 4);
+    const int32_t count = HexNumber(line + 4, 2);
+    if (length != static_cast<size_t>(6 + 2 * count))
+        return FE_Format;
+    // Every address is tested first, so a refused line changes nothing.
+    if (!Image || !Image->IsValidAddress(address) || !Image->IsValidAddress(address + count - 1))
+        return FE_Data;
+    for (int32_t i = 0; i < count; ++i) {
+        const char* digits = line + 6 + 2 * i;
+        Image->SetByte(address + i, static_cast<uint8_t>(HexNumber(digits, 2)));
+    }
+    SetBits(Loaded, address, count, true);
+    return FE_None;
+}
+
+int cmcZcfFile::CheckCoverage(const datAddrRange* ranges)
+{
+    if (!ranges || Required.empty())
+        return FE_Coverage;
+    BuildRequired(ranges);
+    if (Loaded == Required)
+        return FE_None;
+    for (size_t i = 0; i < Loaded.size(); ++i) {
+        if ((Loaded[i] & ~Required[i]) != 0)
+            return FE_Data;
+    }
+    return FE_Coverage;
+}
