@@ -111,9 +111,8 @@ public:
     void AnswerTextValue(const char* text, int32_t value);
     void AnswerData(const void* data, uint32_t length);
 
-    // Delivers the queued events and purges; the 10 ms task calls it.
-    void DispatchQueued();
-    int ListenerEntryCount() const;  // dead entries included, for tests
+    // Diagnostics: entries still linked (dead ones included) and queued events.
+    int ListenerEntryCount() const;
     int QueuedCount() const;
 
 private:
@@ -133,6 +132,7 @@ private:
     };
 
     static void OnTick(void* data, cmcTask* task);
+    void DispatchQueued();
     static datEvent* MakeEvent(int type, uint8_t mode, intptr_t p1, intptr_t p2, const void* data,
                                uint32_t length);
     static void FreeEvent(datEvent* event);
@@ -149,4 +149,5 @@ private:
     ListenerEntry Listeners;
     cmcTask* Task;
     int m_dispatchDepth = 0;  // walks of the listener list under way
+    bool m_inTick = false;
 };
