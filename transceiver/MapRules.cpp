@@ -14,8 +14,6 @@ using namespace MemoryMap;
 
 namespace {
 
-const char ModelId[] = "46380001";
-
 // Images handed to the rules are always of the full capacity: the recall
 // re-indexing may look as far as 0xDA0 + 16 x 254.
 bool HasFullCapacity(const cmcEeprom& image)
@@ -70,13 +68,6 @@ void ReindexRecallList(cmcEeprom& image, const cmcEeprom& defaultImage)
 }
 
 }  // namespace
-
-int CheckModelIdText(const cmcEeprom& image)
-{
-    if (image.GetSize() < ModelIdText + ModelIdTextSize)
-        return 1;
-    return std::memcmp(image.GetData() + ModelIdText, ModelId, ModelIdTextSize) != 0 ? 1 : 0;
-}
 
 void NormaliseImage(cmcEeprom& image, int kind, const cmcEeprom& defaultImage, bool expertMode)
 {

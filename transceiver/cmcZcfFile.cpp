@@ -1,5 +1,6 @@
 #include "transceiver/cmcZcfFile.h"
 
+#include "transceiver/MemoryMap.h"
 #include "transceiver/cmcEeprom.h"
 
 #include <cerrno>
@@ -279,4 +280,15 @@ int cmcZcfFile::CheckCoverage(const datAddrRange* ranges)
             return FE_Data;
     }
     return FE_Coverage;
+}
+
+std::string cmcZcfFile::CommentFromImage(const cmcEeprom& image)
+{
+    std::string comment;
+    for (int32_t a = MemoryMap::Comment; a < MemoryMap::Comment + MemoryMap::CommentSize; ++a) {
+        const uint8_t c = image.IsValidAddress(a) ? image.GetByte(a) : ' ';
+        comment += (c >= 32 && c <= 126) ? static_cast<char>(c) : ' ';
+    }
+    comment.erase(comment.find_last_not_of(' ') + 1);
+    return comment;
 }

@@ -38,6 +38,10 @@ public:
     // shows no box.
     int CheckCoverage(const datAddrRange* ranges);
 
+    // The comment line for an image: its 16 comment bytes, each byte outside
+    // 32 to 126 a blank, trailing blanks removed.
+    static std::string CommentFromImage(const cmcEeprom& image);
+
     static constexpr int LineBufferSize = 768;
 
 private:
