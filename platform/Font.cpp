@@ -42,8 +42,12 @@ QFont ToQFont(const TFont& font)
     const bool haveGui = QGuiApplication::instance() != nullptr;
     QString family = AnsiToQString(font.Name);
     if (haveGui && (family.isEmpty() || !QFontDatabase::hasFamily(family))) {
-        family = font.Pitch == fpFixed ? QFontDatabase::systemFont(QFontDatabase::FixedFont).family()
-                                       : QGuiApplication::font().family();
+        if (font.Pitch != fpFixed)
+            family = QGuiApplication::font().family();
+        else if (QFontDatabase::hasFamily("DejaVu Sans Mono"))
+            family = "DejaVu Sans Mono";  // surely fixed; the generic alias may not be
+        else
+            family = QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
     }
     if (!family.isEmpty())
         result.setFamily(family);

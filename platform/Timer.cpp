@@ -84,7 +84,9 @@ struct TTimer::Impl final : TimerSlot {
         bool deleted = false;
         bool* outer = Deleted;
         Deleted = &deleted;
-        Owner->OnTimer();
+        // A copy, so that the handler may delete the timer (and its OnTimer).
+        std::function<void()> handler = Owner->OnTimer;
+        handler();
         if (deleted) {
             if (outer)
                 *outer = true;

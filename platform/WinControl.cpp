@@ -119,6 +119,8 @@ void TWinControl::ApplyVisible()
         return;
     }
     widget->setVisible(m_visible);
+    if (m_visible && IsTopLevel())
+        BoundsChanged();  // now with the frame known
 }
 
 bool TWinControl::Showing() const
@@ -205,7 +207,9 @@ bool TWinControl::WidgetEvent(QEvent* event)
 {
     if (event->type() == QEvent::Move || event->type() == QEvent::Resize) {
         QWidget* widget = Widget();
-        if (widget && !m_syncingBounds) {
+        // A window moved by the user tells us; our own moves of it do not count,
+        // since its frame is only known once it is shown.
+        if (widget && !m_syncingBounds && (!IsTopLevel() || event->spontaneous())) {
             QRect bounds = IsTopLevel() ? widget->frameGeometry() : widget->geometry();
             m_syncingBounds = true;
             SetBounds(bounds.x(), bounds.y(), bounds.width(), bounds.height());
