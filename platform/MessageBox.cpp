@@ -113,6 +113,7 @@ int RealBox(TWinControl* owner, const char* text, const char* title, unsigned fl
     }
     ModalBox box(IconOf(flags), AnsiToQString(title), AnsiToQString(text), QMessageBox::NoButton,
                  ParentWindow(owner));
+    box.setTextFormat(Qt::PlainText);  // a "<" in a file name must not turn it into markup
     std::vector<QAbstractButton*> made;
     for (const ButtonSpec& spec : buttons)
         made.push_back(box.addButton(spec.Button));

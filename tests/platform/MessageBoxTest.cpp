@@ -102,6 +102,17 @@ TEST_F(RealBox, ShowsTitleTextIconAndButtons)
     EXPECT_EQ(buttonCount, 3);
 }
 
+TEST_F(RealBox, TextIsShownAsItIsNotAsMarkup)
+{
+    Qt::TextFormat format = Qt::RichText;
+    WhenShown([&](QMessageBox* box) {
+        format = box->textFormat();
+        box->button(QMessageBox::Ok)->click();
+    });
+    EXPECT_EQ(MessageBox(nullptr, "<b>C:\\radio.zcf</b>", "Mavrel", MB_OK), IDOK);
+    EXPECT_EQ(format, Qt::PlainText);
+}
+
 TEST_F(RealBox, EscapeOnABoxWithCancelAnswersCancel)
 {
     WhenShown([](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); });
