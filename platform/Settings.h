@@ -14,7 +14,7 @@ enum class TSettingsRead { Ok, Missing, WrongType };
 // last two parts: organisation and program; a key of one part uses it for both);
 // each subkey is a group of the file. Every value keeps its type in the text:
 //   [Global]
-//   QXJ=dword:000b812f            (a DWORD: "dword:" and 1 to 8 hex digits)
+//   QXJ=dword:000b811f            (a DWORD: "dword:" and 1 to 8 hex digits)
 //   Current%20Directory=string:/home/me/radio   (a string: "string:" and the text)
 // Spaces in group and value names are written %20, as the INI format escapes them.
 // Strings are the program's ANSI texts; the file holds them in UTF-8.
