@@ -28,6 +28,20 @@ QMainWindow* NewWindow()
 TForm::TForm(TWinControl* owner) : TWinControl(owner, NewWindow())
 {
     Hide();
+    SetBounds(0, 0, 640, 480);
+}
+
+void TForm::BoundsChanged()
+{
+    QWidget* widget = Widget();
+    if (widget && m_defaultPosition && !m_shownOnce) {
+        QSize frame = widget->frameGeometry().size() - widget->size();
+        widget->resize(std::max(0, Width() - frame.width()), std::max(0, Height() - frame.height()));
+        if (widget->isVisible())
+            m_shownOnce = true;  // from now on the window is where the system put it
+        return;
+    }
+    TWinControl::BoundsChanged();
 }
 
 TForm::~TForm()

@@ -19,6 +19,10 @@ public:
     void SetCaption(const std::string& caption);
 
     void Close();  // asks OnCloseQuery, then OnClose decides what happens
+    // Let the windowing system place the window when it is first shown; only
+    // the size is taken from the bounds until then.
+    void SetDefaultPosition(bool windowSystemPlaces) { m_defaultPosition = windowSystemPlaces; }
+    bool DefaultPosition() const { return m_defaultPosition; }
     void SetMinimumSize(int width, int height);
     int MinimumWidth() const;
     int MinimumHeight() const;
@@ -33,9 +37,13 @@ public:
     QWidget* ClientWidget() const override;
 
 protected:
+    void BoundsChanged() override;
     bool WidgetEvent(QEvent* event) override;
     bool IsTopLevel() const override { return true; }
 
 private:
     bool QueryAndClose();  // true when the window may go
+
+    bool m_defaultPosition = false;
+    bool m_shownOnce = false;
 };

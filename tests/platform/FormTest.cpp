@@ -110,6 +110,27 @@ TEST(Form, CaptionBoundsAndMinimumSize)
     EXPECT_GE(form.Widget()->width(), 400);
 }
 
+TEST(Form, FrameTakesTheSizeOfItsBounds)
+{
+    TForm form;
+    form.SetBounds(30, 40, 500, 300);
+    form.Show();
+    EXPECT_EQ(form.Widget()->frameGeometry(), QRect(30, 40, 500, 300));
+}
+
+TEST(Form, DefaultPositionLeavesThePlaceToTheWindowSystem)
+{
+    TForm form;
+    form.SetDefaultPosition(true);
+    form.SetBounds(300, 200, 400, 250);
+    form.Show();
+    EXPECT_EQ(form.Widget()->frameGeometry().size(), QSize(400, 250));
+    EXPECT_NE(form.Widget()->frameGeometry().topLeft(), QPoint(300, 200));
+    // Once shown, bounds move it as usual.
+    form.SetBounds(50, 60, 400, 250);
+    EXPECT_EQ(form.Widget()->frameGeometry().topLeft(), QPoint(50, 60));
+}
+
 TEST(Form, CloseQueryCanKeepTheWindowOpen)
 {
     TForm form;
