@@ -1,0 +1,110 @@
+// A transceiver with its cloning cable on a pseudo-terminal, for trying the
+// clone commands without a radio. Prints the device to open, serves until
+// interrupted, and keeps its memory in a file when given one.
+#include "tools/simulator/SimTransceiver.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include <unistd.h>
+
+namespace {
+
+volatile std::sig_atomic_t g_stop = 0;
+
+void OnSignal(int)
+{
+    g_stop = 1;
+}
+
+void Usage()
+{
+    std::fprintf(stderr,
+                 "usage: mavrel-simulator [--fault NAME] [--memory FILE] [--link PATH] [--variant 0-3]\n"
+                 "                        [--read-range FIRST-LAST]\n"
+                 "  --memory FILE  load the 8208-byte memory from FILE (when it exists), save it there at exit\n"
+                 "  --link PATH    also make PATH a symbolic link to the pseudo-terminal\n"
+                 "faults:");
+    for (const std::string& name : SimTransceiver::FaultNames())
+        std::fprintf(stderr, " %s", name.c_str());
+    std::fprintf(stderr, "\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    SimOptions options;
+    std::string memoryFile;
+    std::string linkPath;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        bool hasValue = i + 1 < argc;
+        if (arg == "--fault" && hasValue) {
+            if (!SimTransceiver::ParseFault(argv[++i], options.Fault)) {
+                std::fprintf(stderr, "unknown fault %s\n", argv[i]);
+                Usage();
+                return 2;
+            }
+        } else if (arg == "--memory" && hasValue) {
+            memoryFile = argv[++i];
+        } else if (arg == "--link" && hasValue) {
+            linkPath = argv[++i];
+        } else if (arg == "--variant" && hasValue) {
+            options.Variant = std::atoi(argv[++i]) & 3;
+        } else if (arg == "--read-range" && hasValue) {
+            unsigned first = 0, last = 0;
+            if (std::sscanf(argv[++i], "%x-%x", &first, &last) != 2 || first > last) {
+                Usage();
+                return 2;
+            }
+            options.ReadFirst = int(first);
+            options.ReadLast = int(last);
+        } else {
+            Usage();
+            return 2;
+        }
+    }
+
+    SimTransceiver radio(options);
+    if (!memoryFile.empty() && access(memoryFile.c_str(), R_OK) == 0 && !radio.LoadMemory(memoryFile)) {
+        std::fprintf(stderr, "cannot read %s\n", memoryFile.c_str());
+        return 1;
+    }
+    std::string error;
+    if (!radio.Start(&error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    if (!linkPath.empty()) {
+        ::unlink(linkPath.c_str());
+        if (::symlink(radio.SlavePath().c_str(), linkPath.c_str()) != 0) {
+            std::fprintf(stderr, "cannot link %s: %s\n", linkPath.c_str(), std::strerror(errno));
+            return 1;
+        }
+    }
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+    std::printf("%s\n", radio.SlavePath().c_str());
+    std::fflush(stdout);
+    std::fprintf(stderr, "simulated transceiver (fault: %s) on %s; Ctrl-C ends it\n",
+                 SimTransceiver::FaultName(options.Fault), radio.SlavePath().c_str());
+
+    while (!g_stop)
+        ::pause();
+
+    radio.Stop();
+    if (!linkPath.empty())
+        ::unlink(linkPath.c_str());
+    SimStats stats = radio.Stats();
+    std::fprintf(stderr, "identifications %d, reads %d, writes %d (%d stored), speed changes %d\n",
+                 stats.Identifications, stats.Reads, stats.Writes, stats.WritesCommitted, stats.SpeedChanges);
+    if (!memoryFile.empty() && !radio.SaveMemory(memoryFile)) {
+        std::fprintf(stderr, "cannot write %s\n", memoryFile.c_str());
+        return 1;
+    }
+    return 0;
+}
