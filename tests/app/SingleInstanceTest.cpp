@@ -21,7 +21,7 @@ namespace {
 // The probe: a second process that builds an environment as the program does.
 class Probe {
 public:
-    Probe(const std::string& mutexName, const std::string& key, bool hold)
+    Probe(const std::string& mutexName, const std::string& key, bool hold, std::vector<std::string> extra = {})
     {
         int output[2], input[2];
         if (pipe(output) != 0 || pipe(input) != 0)
@@ -35,6 +35,7 @@ public:
         std::vector<std::string> strings = {MAVREL_ENVPROBE, mutexName, key};
         if (hold)
             strings.push_back("hold");
+        strings.insert(strings.end(), extra.begin(), extra.end());
         std::vector<char*> argv;
         for (std::string& s : strings)
             argv.push_back(s.data());
@@ -201,6 +202,19 @@ TEST_F(EnvironTest, ALockThatCannotBeMadeCountsAsAnotherInstance)
     }
     rmdir(lockPath.c_str());
     EXPECT_EQ(FileBytes(FileName()), bytes);
+}
+
+TEST_F(EnvironTest, TheKeywordIsFoundOnTheCommandLineBeforeMainHandsItOver)
+{
+    StoreAll();
+    Probe plain(MutexName, Key, false, {"--other"});
+    EXPECT_EQ(plain.ReadLine(), "IsFirstInstance=1");
+    EXPECT_EQ(plain.ReadLine(), "AdjustEnabled=0");
+    plain.Finish();
+    Probe adjust(MutexName, Key, false, {"KV-5083TrimOnGoing"});
+    EXPECT_EQ(adjust.ReadLine(), "IsFirstInstance=1");
+    EXPECT_EQ(adjust.ReadLine(), "AdjustEnabled=1");
+    adjust.Finish();
 }
 
 TEST(SingleInstanceLock, TheLockFileLivesInTheRuntimeFolder)
