@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/Globals.h"
+#include "platform/CodePage.h"
 #include "platform/Font.h"
 #include "platform/MessageBox.h"
 #include "sheets/ItemNames.h"
@@ -412,6 +413,46 @@ TEST_F(CellGrammar, BrokenCellsAreFatal)
             ::testing::ExitedWithCode(3), c.Message)
             << c.Cell;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// In a double-byte code page a trail byte may equal '|', '\' or '}'; it is
+// plain text, never a delimiter.
+class CellGrammarDoubleByte : public CellGrammar {
+protected:
+    void SetUp() override
+    {
+        CellGrammar::SetUp();
+        SetAnsiCodePage(932);
+    }
+    void TearDown() override { SetAnsiCodePage(1252); }
+};
+
+TEST_F(CellGrammarDoubleByte, TrailBytesAreNeverDelimiters)
+{
+    cmcCellObj cell;
+    const char* row = "a\x83\x7C" "b|c";  // a, a character ending in 0x7C, b; then c
+    const char* rest = cell.Parse(row, nullptr, nullptr);
+    EXPECT_STREQ(cell.GetText(), "a\x83\x7C" "b");
+    EXPECT_STREQ(rest, "c");
+
+    cell.Parse("\x95\x5Cn", nullptr, nullptr);  // a character ending in 0x5C, then n
+    EXPECT_STREQ(cell.GetText(), "\x95\x5Cn");
+
+    cell.Parse("{(%Flex0:\x95\x5C)}x\x83}", nullptr, nullptr);
+    EXPECT_STREQ(cell.Value, "\x95\x5C");
+    EXPECT_STREQ(cell.GetText(), "x\x83}");
+}
+
+TEST_F(CellGrammarDoubleByte, AnEscapeTakesAWholeDoubleByteCharacter)
+{
+    cmcCellObj cell;
+    const char* rest = cell.Parse("\\\x83\x7Cz|y", nullptr, nullptr);
+    EXPECT_STREQ(cell.GetText(), "\x83\x7Cz");
+    EXPECT_STREQ(rest, "y");
 }
 
 }  // namespace
