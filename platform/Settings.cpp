@@ -10,8 +10,10 @@
 
 namespace {
 
-const QString DwordPrefix = QStringLiteral("dword:");
-const QString StringPrefix = QStringLiteral("string:");
+// Constant-initialised: the program's settings are loaded before main, before
+// any dynamically initialised global of this library exists.
+constexpr QLatin1String DwordPrefix("dword:");
+constexpr QLatin1String StringPrefix("string:");
 
 std::vector<std::string> KeyParts(std::string_view key)
 {

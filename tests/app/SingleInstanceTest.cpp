@@ -21,7 +21,8 @@ namespace {
 // The probe: a second process that builds an environment as the program does.
 class Probe {
 public:
-    Probe(const std::string& mutexName, const std::string& key, bool hold, std::vector<std::string> extra = {})
+    Probe(const std::string& mutexName, const std::string& key, bool hold, std::vector<std::string> extra = {},
+          bool asGlobal = false)
     {
         int output[2], input[2];
         if (pipe(output) != 0 || pipe(input) != 0)
@@ -32,7 +33,11 @@ public:
         posix_spawn_file_actions_adddup2(&actions, output[1], 1);
         for (int fd : {input[0], input[1], output[0], output[1]})
             posix_spawn_file_actions_addclose(&actions, fd);
-        std::vector<std::string> strings = {MAVREL_ENVPROBE, mutexName, key};
+        std::vector<std::string> strings = {MAVREL_ENVPROBE};
+        if (asGlobal)
+            strings.push_back("--static");
+        strings.push_back(mutexName);
+        strings.push_back(key);
         if (hold)
             strings.push_back("hold");
         strings.insert(strings.end(), extra.begin(), extra.end());
@@ -215,6 +220,22 @@ TEST_F(EnvironTest, TheKeywordIsFoundOnTheCommandLineBeforeMainHandsItOver)
     EXPECT_EQ(adjust.ReadLine(), "IsFirstInstance=1");
     EXPECT_EQ(adjust.ReadLine(), "AdjustEnabled=1");
     adjust.Finish();
+}
+
+TEST_F(EnvironTest, AGlobalEnvironmentLoadsBeforeMainAndSavesAfterIt)
+{
+    StoreAll();
+    {
+        Probe global(MutexName, Key, false, {"KV-5083TrimOnGoing"}, true);
+        EXPECT_EQ(global.ReadLine(), "IsFirstInstance=1");
+        EXPECT_EQ(global.ReadLine(), "AdjustEnabled=1");
+        EXPECT_EQ(global.ReadLine(), "ComPort=5") << "the stored port 4, plus 1 in main";
+        int status = global.Finish();
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+    }
+    EXPECT_EQ(StoredDword("Global/ComPort"), 5u);
+    EXPECT_EQ(StoredDword("Window Position/SplitterV"), 321u);
 }
 
 TEST(SingleInstanceLock, TheLockFileLivesInTheRuntimeFolder)
