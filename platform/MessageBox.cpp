@@ -115,8 +115,8 @@ int RealBox(TWinControl* owner, const char* text, const char* title, unsigned fl
                  ParentWindow(owner));
     box.setTextFormat(Qt::PlainText);  // a "<" in a file name must not turn it into markup
     std::vector<QAbstractButton*> made;
-    for (const ButtonSpec& spec : buttons)
-        made.push_back(box.addButton(spec.Button));
+    for (const ButtonSpec& button : buttons)
+        made.push_back(box.addButton(button.Button));
     size_t defaultIndex = (flags & MB_DEFBUTTON3) ? 2 : (flags & MB_DEFBUTTON2) ? 1 : 0;
     if (defaultIndex >= made.size())
         defaultIndex = 0;
