@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+
+class cmcCloneDrv;
+struct dst_CDrv_Result;
+
+// How every clone run sets up the driver outside adjust mode: normal speed is
+// 9600 baud without a script; high speed plays a speed-change frame at 9600
+// baud and runs the operation at 38400. From the first high-speed run on, the
+// requests carry twelve extra 0xFE, also at normal speed.
+namespace CloneLink {
+
+inline constexpr char NormalSettings[] = "9600,N,8,1";
+inline constexpr char HighSettings[] = "38400,N,8,1";
+// Formatted with the model code and 1.
+inline constexpr char HighSpeedScript[] =
+    "(9600,N,8,1)FEFEFEFEFEFEFEFEFEFEFEFEFEFEFEFEFEFEFEFE EEEF E8 %04X%04X 0000 02 01 FD";
+inline constexpr int32_t HighSpeedPreamble = 12;
+inline constexpr int32_t ScriptDelayMs = 200;
+inline constexpr int32_t BlockSize = 32;
+inline constexpr int32_t WriteAnswerTimeoutMs = 10000;
+
+void Prepare(cmcCloneDrv& driver, int comPort, bool highSpeed);
+
+// The identification handler's verdict on an answer that the driver took:
+// another model code or fewer or more than 26 information bytes give
+// CE_IllegalInfo, another map revision CE_IncompatibleModel.
+int JudgeIdentification(const dst_CDrv_Result& result, int32_t modelCode, int32_t mapRevision);
+
+}  // namespace CloneLink
