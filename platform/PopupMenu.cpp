@@ -1,0 +1,128 @@
+#include "platform/PopupMenu.h"
+
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPointer>
+
+#include "platform/MenuItem.h"
+#include "platform/WinControl.h"
+
+// Lives on the owner's window and frees the menu with it.
+class PopupKeeper : public QObject {
+public:
+    PopupKeeper(QObject* window, TPopupMenu* menu) : QObject(window), Menu(menu) {}
+    ~PopupKeeper() override
+    {
+        if (Menu)
+            delete Menu;
+    }
+    TPopupMenu* Menu;
+};
+
+// Watches the attached control for context-menu requests and shortcut keys.
+class PopupControlFilter : public QObject {
+public:
+    explicit PopupControlFilter(TPopupMenu* menu) : Menu(menu) {}
+    bool eventFilter(QObject*, QEvent* event) override { return Menu->ControlEvent(event); }
+    TPopupMenu* Menu;
+};
+
+struct TPopupMenu::Impl {
+    QPointer<QMenu> Menu;
+    QPointer<PopupKeeper> Keeper;
+    QPointer<QWidget> ControlWidget;
+    std::unique_ptr<PopupControlFilter> Filter;
+};
+
+TPopupMenu::TPopupMenu(TWinControl* owner) : m_impl(std::make_unique<Impl>()), m_owner(owner)
+{
+    if (owner && owner->Widget())
+        m_impl->Keeper = new PopupKeeper(owner->Widget(), this);
+    m_impl->Menu = new QMenu;
+    AttachRoot(m_impl->Menu);
+    m_impl->Filter = std::make_unique<PopupControlFilter>(this);
+}
+
+TPopupMenu::~TPopupMenu()
+{
+    if (m_impl->Keeper) {
+        m_impl->Keeper->Menu = nullptr;
+        delete m_impl->Keeper.data();
+    }
+    if (m_impl->ControlWidget)
+        m_impl->ControlWidget->removeEventFilter(m_impl->Filter.get());
+    if (m_impl->Menu)
+        m_impl->Menu->hide();
+    Items()->Clear();
+    // Not from inside its own loop: the next loop pass frees it.
+    if (m_impl->Menu && m_impl->Menu->isVisible())
+        m_impl->Menu->deleteLater();
+    else
+        delete m_impl->Menu.data();
+}
+
+void TPopupMenu::AttachTo(TWinControl* control)
+{
+    if (m_impl->ControlWidget)
+        m_impl->ControlWidget->removeEventFilter(m_impl->Filter.get());
+    m_control = control;
+    m_impl->ControlWidget = control ? control->Widget() : nullptr;
+    if (m_impl->ControlWidget)
+        m_impl->ControlWidget->installEventFilter(m_impl->Filter.get());
+}
+
+void TPopupMenu::Popup(int x, int y)
+{
+    if (OnPopup)
+        OnPopup();
+    if (m_impl->Menu)
+        m_impl->Menu->exec(QPoint(x, y));
+}
+
+bool TPopupMenu::IsOpen() const
+{
+    return m_impl->Menu && m_impl->Menu->isVisible();
+}
+
+void TPopupMenu::CloseMenu()
+{
+    if (m_impl->Menu)
+        m_impl->Menu->close();
+}
+
+bool TPopupMenu::ControlEvent(void* rawEvent)
+{
+    auto* event = static_cast<QEvent*>(rawEvent);
+    switch (event->type()) {
+    case QEvent::ContextMenu: {
+        auto* request = static_cast<QContextMenuEvent*>(event);
+        QPoint at = request->globalPos();
+        bool keyboard = request->reason() == QContextMenuEvent::Keyboard;
+        if (m_autoPopup) {
+            Popup(at.x(), at.y());
+            return true;
+        }
+        if (OnContextRequest) {
+            OnContextRequest(at.x(), at.y(), keyboard);
+            return true;
+        }
+        return false;
+    }
+    case QEvent::ShortcutOverride:
+    case QEvent::KeyPress: {
+        auto* key = static_cast<QKeyEvent*>(event);
+        TShortCut shortCut = ShortCutFromQtKey(key->key(), static_cast<int>(key->modifiers()));
+        if (!FindShortCut(shortCut))
+            return false;
+        if (event->type() == QEvent::ShortcutOverride) {
+            event->accept();  // the key comes to the control, where we take it
+            return true;
+        }
+        IsShortCut(shortCut);
+        return true;
+    }
+    default:
+        return false;
+    }
+}

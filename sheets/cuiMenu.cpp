@@ -1,0 +1,279 @@
+#include "sheets/cuiMenu.h"
+
+#include <cstring>
+
+#include "core/Globals.h"
+#include "platform/MenuItem.h"
+#include "platform/ShortCut.h"
+#include "sheets/ItemProc.h"
+#include "sheets/ItemNames.h"
+#include "sheets/cmcCellCapsule.h"
+#include "sheets/cmcCellObj.h"
+#include "sheets/indActiveCell.h"
+
+namespace {
+
+// Bytes before the first '+', the whole length without one.
+size_t LineDepth(const std::string& line)
+{
+    size_t plus = line.find('+');
+    return plus == std::string::npos ? line.size() : plus;
+}
+
+// The text after the first '+'; the whole line without one.
+std::string CellTextOf(const std::string& line)
+{
+    size_t plus = line.find('+');
+    return plus == std::string::npos ? line : line.substr(plus + 1);
+}
+
+}  // namespace
+
+cuiMenu::cuiMenu(TWinControl* owner, TMenuItem* root, cmcGTex* gtex, const char* prefix,
+                 ClickFunction onClick, void* clickData)
+    : Owner(owner), GTex(gtex), Name(prefix ? prefix : ""), Root(root), OnClick(onClick),
+      OnClickData(clickData), Capsule(new cmcCellCapsule), Cell(new cmcCellObj)
+{
+    if (!OnClick) {
+        OnClick = [](void* data, TMenuItem* item) { static_cast<cuiMenu*>(data)->OnItemClick(item); };
+        OnClickData = this;
+    }
+    if (Root) {
+        Root->Tag = 0;
+        RootAlive = Root->LifeToken();
+    }
+    EvMan.Subscribe(&cuiMenu::OnEvent, this);
+}
+
+cuiMenu::~cuiMenu()
+{
+    EvMan.Unsubscribe(&cuiMenu::OnEvent, this);
+    // The entries carry our cells in their tags: they go with the cells, so
+    // that no later click reaches a freed cell.
+    if (Root && !RootAlive.expired())
+        Root->Clear();
+    while (CellList.Next != &CellList)
+        DropCell(CellList.Next);
+    delete BasicCell;
+    delete Capsule;
+    delete Cell;
+    delete LinkedCapsule;
+}
+
+cmcCellObj* cuiMenu::CellOf(const TMenuItem* item)
+{
+    return item ? reinterpret_cast<cmcCellObj*>(item->Tag) : nullptr;
+}
+
+void cuiMenu::Build()
+{
+    if (!Root)
+        return;
+    ClearItems(Root);
+    cmcCellObj* basic = new cmcCellObj;
+    basic->Parse(GTex->GetText(Name + "_BasicCell").c_str(), nullptr, nullptr);
+    delete BasicCell;
+    BasicCell = basic;
+    AddLevel(Root, Name + "_Body", 0, nullptr);
+}
+
+int cuiMenu::AddLevel(TMenuItem* parent, const std::string& bodyKey, int firstLine, cuiMenu* source)
+{
+    int used = 0;
+    size_t depth = 0;
+    TMenuItem* last = nullptr;
+    for (;;) {
+        std::string line = GTex->GetLine(bodyKey, firstLine + used);
+        if (!line.empty() && line[0] == '#')
+            break;
+        size_t lineDepth = LineDepth(line);
+        if (used == 0) {
+            last = AddItem(parent, line, source);
+            depth = lineDepth;
+        } else if (lineDepth > depth) {
+            used += AddLevel(last, bodyKey, firstLine + used, source) - 1;
+        } else if (lineDepth < depth) {
+            break;
+        } else {
+            last = AddItem(parent, line, source);
+        }
+        ++used;
+    }
+    return used;
+}
+
+TMenuItem* cuiMenu::AddItem(TMenuItem* parent, const std::string& line, cuiMenu* source)
+{
+    auto* cell = new cmcCellObj;
+    KeepCell(cell);
+    cell->Parse(CellTextOf(line).c_str(), nullptr, BasicCell);
+    auto* item = new TMenuItem(source ? source->Root : parent);
+    item->SetCaption(cell->GetText());
+    if (cell->Value)
+        item->SetShortCut(TextToShortCut(cell->Value));
+    parent->Add(item);
+    item->Tag = reinterpret_cast<intptr_t>(cell);
+    ClickFunction click = source ? source->OnClick : OnClick;
+    void* clickData = source ? source->OnClickData : OnClickData;
+    item->OnClick = [click, clickData](TMenuItem* sender) { click(clickData, sender); };
+    item->SetImageIndex(cell->ImageIndex);
+    return item;
+}
+
+void cuiMenu::Refresh(TMenuItem* item)
+{
+    PopupOwner = nullptr;
+    if (item)
+        RefreshItem(item);
+}
+
+void cuiMenu::AskPopupCell(TMenuItem* owner)
+{
+    delete LinkedCapsule;
+    LinkedCapsule = nullptr;
+    // The sheet that owns this popup answers the bytes of its current cell.
+    for (cmcEvAns* answer = EvMan.Ask(EV_Sheet_AskPopupCell, reinterpret_cast<intptr_t>(owner), 0); answer;
+         answer = answer->Next) {
+        if (answer->Data && answer->DataLen == sizeof(cmcCellObj)) {
+            Cell->Assign(*reinterpret_cast<const cmcCellObj*>(answer->Data));
+            LinkedCapsule = new cmcCellCapsule;
+            LinkedCapsule->Cell = Cell;
+            break;
+        }
+    }
+}
+
+void cuiMenu::RefreshItem(TMenuItem* item)
+{
+    Capsule->Clear();
+    Capsule->Owner = Owner;
+    cmcCellObj* cell = CellOf(item);
+    Capsule->Cell = cell;
+    if (item->Owner() != PopupOwner) {
+        AskPopupCell(item->Owner());
+        PopupOwner = item->Owner();
+    }
+    if (LinkedCapsule)
+        Capsule->Base = LinkedCapsule;
+    if (cell) {
+        cell->State &= static_cast<uint8_t>(~(CS_Checked | CS_Hidden | CS_Disabled | CS_CaptionSet));
+        indActiveCell object;
+        ItemProc(&object, Capsule, 0);
+        item->SetChecked((cell->State & CS_Checked) != 0);
+        item->SetVisible((cell->State & CS_Hidden) == 0);
+        item->SetEnabled((cell->State & CS_Disabled) == 0);
+        if ((cell->State & CS_CaptionSet) && item->Caption() != cell->GetText())
+            item->SetCaption(cell->GetText());
+        if (cell->ImageIndex != item->ImageIndex())
+            item->SetImageIndex(cell->ImageIndex);
+    } else {
+        item->SetChecked(false);
+    }
+    for (int i = 0; i < item->Count(); ++i)
+        RefreshItem(item->Items(i));
+}
+
+void cuiMenu::OnItemClick(TMenuItem* item)
+{
+    if (!FindItem(item))
+        return;
+    // Only a popup's own root is answered; a click names none.
+    EvMan.Ask(EV_Sheet_AskPopupCell, 0, 0);
+    cmcCellCapsule record;
+    record.Owner = Owner;
+    record.Cell = CellOf(item);
+    record.Code = AC_Enter;
+    indActiveCell object;
+    ItemProc(&object, &record, 0);
+    Refresh(Root);
+}
+
+void cuiMenu::OnEvent(void* data, datEvent* event)
+{
+    auto* menu = static_cast<cuiMenu*>(data);
+    switch (event->Type) {
+    case EV_Menu_Refresh:
+        menu->Refresh(menu->Root);
+        break;
+    case EV_Menu_ClearSub:
+        if (TMenuItem* item = menu->FindItemByType(nullptr, static_cast<int32_t>(event->P2)))
+            menu->ClearItems(item);
+        break;
+    case EV_Menu_BuildSub: {
+        auto* source = reinterpret_cast<cuiMenu*>(event->P1);
+        TMenuItem* item = menu->FindItemByType(nullptr, static_cast<int32_t>(event->P2));
+        if (item && source && event->Data)
+            menu->AddLevel(item, std::string(event->Text()) + "_Body", 0, source);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void cuiMenu::ClearItems(TMenuItem* item)
+{
+    item->Clear();
+    PurgeCells();
+}
+
+void cuiMenu::KeepCell(cmcCellObj* cell)
+{
+    auto* link = new CellLink;
+    link->Cell = cell;
+    link->Prev = CellList.Prev;
+    link->Next = &CellList;
+    CellList.Prev->Next = link;
+    CellList.Prev = link;
+}
+
+void cuiMenu::DropCell(CellLink* link)
+{
+    link->Prev->Next = link->Next;
+    link->Next->Prev = link->Prev;
+    delete link->Cell;
+    delete link;
+}
+
+void cuiMenu::PurgeCells()
+{
+    for (CellLink* link = CellList.Next; link != &CellList;) {
+        CellLink* next = link->Next;
+        if (!Root || RootAlive.expired() || !IsCellUsed(link->Cell, Root))
+            DropCell(link);
+        link = next;
+    }
+}
+
+bool cuiMenu::IsCellUsed(const cmcCellObj* cell, const TMenuItem* under) const
+{
+    for (int i = 0; i < under->Count(); ++i) {
+        const TMenuItem* item = under->Items(i);
+        if (CellOf(item) == cell || IsCellUsed(cell, item))
+            return true;
+    }
+    return false;
+}
+
+bool cuiMenu::FindItem(const TMenuItem* item) const
+{
+    for (const TMenuItem* at = item; at; at = at->Parent()) {
+        if (at == Root)
+            return item != Root;
+    }
+    return false;
+}
+
+TMenuItem* cuiMenu::FindItemByType(TMenuItem* from, int32_t item) const
+{
+    TMenuItem* start = from ? from : Root;
+    if (!start)
+        return nullptr;
+    if (cmcCellObj* cell = CellOf(start); cell && cell->Item == item)
+        return start;
+    for (int i = 0; i < start->Count(); ++i) {
+        if (TMenuItem* found = FindItemByType(start->Items(i), item))
+            return found;
+    }
+    return nullptr;
+}
