@@ -17,6 +17,14 @@ public:
     int TextWidth(const std::string& text) override;
     int TextHeight(const std::string& text) override;
 
+    void FillRect(const TRect& rect) override;
+    void MoveTo(int x, int y) override;
+    void LineTo(int x, int y) override;
+    void TextOut(int x, int y, const std::string& text) override;
+    void Polygon(const TPoint* points, int count) override;
+    void DrawImage(int x, int y, const TImageList& images, int index) override;
+    void SetClipRect(const TRect& rect) override;
+
 protected:
     TPainterCanvas();
     // The device to draw on; a painter is opened on it for the canvas's life

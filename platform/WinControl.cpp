@@ -28,9 +28,26 @@ private:
     TWinControl* m_control;
 };
 
+// Lays the aligned children out again when the client area changes size.
+class ClientSizeFilter : public QObject {
+public:
+    explicit ClientSizeFilter(TWinControl* control) : m_control(control) {}
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize)
+            m_control->AlignControls();
+        return false;
+    }
+
+private:
+    TWinControl* m_control;
+};
+
 struct TWinControl::Impl {
     QPointer<QWidget> Widget;
     std::unique_ptr<WidgetEventFilter> Filter;
+    QPointer<QWidget> WatchedClient;
+    std::unique_ptr<ClientSizeFilter> ClientFilter;
 };
 
 bool WidgetEventFilter::eventFilter(QObject*, QEvent* event)
@@ -70,6 +87,8 @@ TWinControl::~TWinControl()
         delete m_children.back();
     while (!m_owned.empty())
         delete m_owned.back();
+    if (QWidget* client = m_impl->WatchedClient.data())
+        client->removeEventFilter(m_impl->ClientFilter.get());
     if (QWidget* widget = m_impl->Widget.data()) {
         widget->removeEventFilter(m_impl->Filter.get());
         delete widget;
@@ -100,12 +119,78 @@ void TWinControl::SetParent(TWinControl* parent)
         BoundsChanged();
     }
     ApplyVisible();
+    AlignInParent();
 }
 
 void TWinControl::SetVisible(bool visible)
 {
     m_visible = visible;
     ApplyVisible();
+    AlignInParent();
+}
+
+void TWinControl::SetAlign(TAlign align)
+{
+    m_align = align;
+    AlignInParent();
+}
+
+void TWinControl::AlignInParent()
+{
+    if (m_align != alNone && m_parent && !m_parent->m_aligning) {
+        m_parent->WatchClientSize();
+        m_parent->AlignControls();
+    }
+}
+
+void TWinControl::WatchClientSize()
+{
+    QWidget* client = ClientWidget();
+    if (!client || client == m_impl->WatchedClient.data())
+        return;
+    if (!m_impl->ClientFilter)
+        m_impl->ClientFilter = std::make_unique<ClientSizeFilter>(this);
+    if (QWidget* old = m_impl->WatchedClient.data())
+        old->removeEventFilter(m_impl->ClientFilter.get());
+    m_impl->WatchedClient = client;
+    client->installEventFilter(m_impl->ClientFilter.get());
+}
+
+void TWinControl::AlignControls()
+{
+    if (m_aligning)
+        return;
+    m_aligning = true;
+    int left = 0, top = 0, right = ClientWidth(), bottom = ClientHeight();
+    for (TAlign pass : {alTop, alBottom, alLeft, alRight, alClient}) {
+        for (TWinControl* child : std::vector<TWinControl*>(m_children)) {
+            if (child->m_align != pass || !child->m_visible)
+                continue;
+            int width = std::max(0, right - left), height = std::max(0, bottom - top);
+            switch (pass) {
+            case alTop:
+                child->SetBounds(left, top, width, child->Height());
+                top += child->Height();
+                break;
+            case alBottom:
+                child->SetBounds(left, bottom - child->Height(), width, child->Height());
+                bottom -= child->Height();
+                break;
+            case alLeft:
+                child->SetBounds(left, top, child->Width(), height);
+                left += child->Width();
+                break;
+            case alRight:
+                child->SetBounds(right - child->Width(), top, child->Width(), height);
+                right -= child->Width();
+                break;
+            default:
+                child->SetBounds(left, top, width, height);
+                break;
+            }
+        }
+    }
+    m_aligning = false;
 }
 
 void TWinControl::ApplyVisible()
@@ -201,6 +286,7 @@ void TWinControl::BoundsChanged()
     } else {
         widget->setGeometry(Left(), Top(), Width(), Height());
     }
+    AlignInParent();  // an aligned control that changed size moves its neighbours
 }
 
 bool TWinControl::WidgetEvent(QEvent* event)

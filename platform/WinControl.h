@@ -8,6 +8,8 @@
 class QEvent;
 class QWidget;
 
+enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
+
 // A control with a window of its own. Its owner destroys it with itself, and
 // so does its parent, as on the original platform; a destroyed control leaves
 // its owner's and its parent's lists. Left and Top are relative to the
@@ -41,6 +43,13 @@ public:
     int ClientWidth() const;
     int ClientHeight() const;
 
+    // Aligned controls fill their parent's client area: top and bottom ones
+    // at full width in the order they came, then left and right ones, and a
+    // client one takes what is left; they follow the parent's size.
+    TAlign Align() const { return m_align; }
+    void SetAlign(TAlign align);
+    void AlignControls();
+
     // Platform-internal: the window, and where children go.
     QWidget* Widget() const;
     virtual QWidget* ClientWidget() const;
@@ -67,4 +76,8 @@ private:
     std::vector<TWinControl*> m_children;
     bool m_visible = true;
     bool m_syncingBounds = false;
+    TAlign m_align = alNone;
+    bool m_aligning = false;
+    void WatchClientSize();
+    void AlignInParent();
 };

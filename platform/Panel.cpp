@@ -1,0 +1,69 @@
+#include "platform/Panel.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QPalette>
+
+#include <algorithm>
+
+#include "platform/QtBridge.h"
+
+TPanel::TPanel(TWinControl* owner) : TWinControl(owner, new QFrame), m_client(new QWidget(Widget()))
+{
+    Widget()->setAutoFillBackground(true);
+    ApplyFrame();
+    SetColor(clBtnFace);
+    SetBounds(0, 0, 185, 41);
+}
+
+void TPanel::SetBevelOuter(TBevelCut bevel)
+{
+    m_bevelOuter = bevel;
+    ApplyFrame();
+}
+
+void TPanel::SetBevelWidth(int width)
+{
+    m_bevelWidth = std::max(1, width);
+    ApplyFrame();
+}
+
+void TPanel::SetBorderWidth(int width)
+{
+    m_borderWidth = std::max(0, width);
+    ApplyFrame();
+}
+
+void TPanel::SetColor(TColor colour)
+{
+    m_color = colour;
+    QPalette palette = Widget()->palette();
+    palette.setColor(QPalette::Window, ToQColor(colour));
+    Widget()->setPalette(palette);
+}
+
+QWidget* TPanel::ClientWidget() const
+{
+    return m_client;
+}
+
+void TPanel::ApplyFrame()
+{
+    auto* frame = static_cast<QFrame*>(Widget());
+    if (m_bevelOuter == bvNone) {
+        frame->setFrameStyle(QFrame::NoFrame);
+    } else {
+        frame->setFrameStyle(QFrame::Panel | (m_bevelOuter == bvLowered ? QFrame::Sunken : QFrame::Raised));
+        frame->setLineWidth(m_bevelWidth);
+    }
+    int inset = (m_bevelOuter == bvNone ? 0 : m_bevelWidth) + m_borderWidth;
+    QRect inner = frame->rect().adjusted(inset, inset, -inset, -inset);
+    m_client->setGeometry(inner.x(), inner.y(), std::max(0, inner.width()), std::max(0, inner.height()));
+}
+
+bool TPanel::WidgetEvent(QEvent* event)
+{
+    if (event->type() == QEvent::Resize)
+        ApplyFrame();
+    return TWinControl::WidgetEvent(event);
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/Colour.h"
+#include "platform/WinControl.h"
+
+enum TBevelCut { bvNone, bvLowered, bvRaised };
+
+// A plain container with an outer bevel; children go inside the bevel and
+// the border.
+class TPanel : public TWinControl {
+public:
+    explicit TPanel(TWinControl* owner = nullptr);
+
+    TBevelCut BevelOuter() const { return m_bevelOuter; }
+    void SetBevelOuter(TBevelCut bevel);
+    int BevelWidth() const { return m_bevelWidth; }
+    void SetBevelWidth(int width);
+    int BorderWidth() const { return m_borderWidth; }
+    void SetBorderWidth(int width);
+    TColor Color() const { return m_color; }
+    void SetColor(TColor colour);
+
+    QWidget* ClientWidget() const override;
+
+protected:
+    bool WidgetEvent(QEvent* event) override;
+
+private:
+    void ApplyFrame();
+    QWidget* m_client;
+    TBevelCut m_bevelOuter = bvRaised;
+    int m_bevelWidth = 1;
+    int m_borderWidth = 0;
+    TColor m_color = clBtnFace;
+};

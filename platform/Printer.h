@@ -1,0 +1,41 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+class TCanvas;
+
+// The printer: one document of pages drawn on its canvas in device pixels.
+// Without an installed printer, or with an output file named, pages go to a
+// PDF file. One copy is always printed.
+class TPrinter {
+public:
+    TPrinter();
+    ~TPrinter();
+    TPrinter(const TPrinter&) = delete;
+    TPrinter& operator=(const TPrinter&) = delete;
+
+    static bool HavePrinter();  // a printer is installed
+    void SetOutputFileName(const std::string& path);  // ANSI; empty prints to the printer
+    std::string OutputFileName() const;
+    void SetTitle(const std::string& title);
+
+    bool BeginDoc();  // false when the document cannot be opened
+    void NewPage();
+    void EndDoc();
+    bool Printing() const;
+
+    TCanvas* Canvas();
+    // The printable area in device pixels, and the resolution.
+    int PageWidth() const;
+    int PageHeight() const;
+    int PixelsPerInchX() const;
+    int PixelsPerInchY() const;
+
+private:
+    struct Device;
+    std::unique_ptr<Device> m_device;
+};
+
+// The process-wide printer, made on first use.
+TPrinter* Printer();

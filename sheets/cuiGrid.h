@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/CustomGrid.h"
+
+// The grid inside every sheet: the platform grid with three hooks through
+// which the sheet learns of focus changes and takes over the scrolling of a
+// drag that leaves the grid. The sheet draws every cell.
+class cuiGrid : public TCustomGrid {
+public:
+    using FocusHook = void (*)(void* data);
+    using TimedScrollHook = void (*)(void* data, TGridScrollDirection direction);
+
+    explicit cuiGrid(TWinControl* owner);
+
+    void SetOnSetFocusHook(FocusHook function, void* data);
+    void SetOnKillFocusHook(FocusHook function, void* data);
+    void SetOnTimedScrollHook(TimedScrollHook function, void* data);
+
+protected:
+    bool SelectCell(int col, int row) override;
+    void DrawCell(int col, int row, const TRect& rect, TGridDrawState state) override;
+    void TimedScroll(TGridScrollDirection direction) override;
+    void FocusIn() override;
+    void FocusOut() override;
+
+private:
+    FocusHook m_setFocus = nullptr;
+    void* m_setFocusData = nullptr;
+    FocusHook m_killFocus = nullptr;
+    void* m_killFocusData = nullptr;
+    TimedScrollHook m_timedScroll = nullptr;
+    void* m_timedScrollData = nullptr;
+};
