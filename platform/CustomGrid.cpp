@@ -71,7 +71,7 @@ TMouseButton ButtonOf(Qt::MouseButton button)
 // The scroll area hands its viewport's paint and input to the grid.
 class GridArea : public QAbstractScrollArea {
 public:
-    explicit GridArea(TCustomGrid* grid) : m_grid(grid)
+    GridArea()
     {
         setFocusPolicy(Qt::StrongFocus);
         viewport()->setMouseTracking(true);
@@ -87,6 +87,7 @@ public:
             if (m_grid) m_grid->DragTick();
         });
     }
+    void Attach(TCustomGrid* grid) { m_grid = grid; }
     void Detach() { m_grid = nullptr; m_dragTimer.stop(); }
     QTimer& DragTimer() { return m_dragTimer; }
 
@@ -100,7 +101,7 @@ protected:
     void scrollContentsBy(int, int) override {}  // the grid scrolls by cells itself
 
 private:
-    TCustomGrid* m_grid;
+    TCustomGrid* m_grid = nullptr;  // set once the grid is made
     QTimer m_dragTimer;
 };
 
@@ -109,9 +110,10 @@ struct TCustomGrid::Parts {
     TDeviceCanvas Canvas;
 };
 
-TCustomGrid::TCustomGrid(TWinControl* owner) : TWinControl(owner, new GridArea(this)), m_parts(std::make_unique<Parts>())
+TCustomGrid::TCustomGrid(TWinControl* owner) : TWinControl(owner, new GridArea), m_parts(std::make_unique<Parts>())
 {
     m_parts->Area = static_cast<GridArea*>(Widget());
+    m_parts->Area->Attach(this);
     SetColCount(5);
     SetRowCount(5);
     SetFixedCols(1);
