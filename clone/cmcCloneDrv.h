@@ -82,6 +82,13 @@ public:
     void CheckWriteAnswer(const cmcBuff& frame);
     // The next data frame of a write, from Address within the current range.
     void BuildDataFrame(cmcBuff& out);
+    // Where the next data frame of a write begins.
+    void SetWriteCursor(const datAddrRange* range, int32_t address)
+    {
+        Range = range;
+        Address = address;
+    }
+    int32_t GetAddress() const { return Address; }
 
     static constexpr int32_t LongestFrame = 521;
 
