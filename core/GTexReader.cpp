@@ -1,6 +1,5 @@
 #include "core/GTexReader.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -59,18 +58,17 @@ bool GTexReader::Open()
 
 void GTexReader::ReadLine()
 {
-    // An array carries no terminator of its own: a read past its last line
-    // gets that line ("#End_Of_Ovl") again, so every list reader stops there.
-    int index = Pos < LineCount ? Pos : LineCount - 1;
-    const char* line = Lines[index];
+    // The array has no terminator of its own: any read past its last line gets
+    // the closing header, so that every reader of a list stops there.
+    const char* line = Pos < LineCount ? Lines[Pos] : "#End_Of_Ovl";
     size_t length = std::strlen(line);
     if (length > LineBufSize - 2)
         length = LineBufSize - 2;
     std::memcpy(LineBuf, line, length);
     LineBuf[length] = '\n';
     LineBuf[length + 1] = '\0';
-    if (index == Pos && std::strcmp(line, "#End_Of_Ovl") == 0)
-        LineCount = index + 1;  // nothing after the closing header is ever read
+    if (Pos < LineCount && std::strcmp(line, "#End_Of_Ovl") == 0)
+        LineCount = Pos + 1;  // nothing after the closing header is ever read
     ++Pos;
     CutNewline();
 }

@@ -19,7 +19,7 @@ public:
     // Line 0 of the section.
     std::string GetText(const std::string& key) { return m_reader.GetLine(key, 0); }
     // Line n of the section; past its end the lines after it come as they stand,
-    // up to the array's last line, which is returned again for any read past it.
+    // and any read past the array's last line gives "#End_Of_Ovl" again.
     std::string GetLine(const std::string& key, int n) { return m_reader.GetLine(key, n); }
 
 private:
