@@ -77,6 +77,17 @@ void TTreeView::SetOverlay(int overlayIndex, int imageIndex)
     UpdateAllIcons();
 }
 
+void TTreeView::SetBuiltinIcons(TBuiltinIconSet set)
+{
+    m_builtinIcons = set;
+    UpdateAllIcons();
+}
+
+const QImage* TTreeView::ImageAt(int index) const
+{
+    return m_images ? m_images->ImageAt(index) : BuiltinIcon(m_builtinIcons, index);
+}
+
 int TTreeView::OverlayImage(int overlayIndex) const
 {
     return overlayIndex >= 0 && overlayIndex < 4 ? m_overlays[overlayIndex] : -1;
@@ -158,12 +169,13 @@ void TTreeView::UpdateNodeIcon(TTreeNode* node)
 {
     if (!node)
         return;
-    const QImage* overlay = m_images ? m_images->ImageAt(OverlayImage(node->OverlayIndex())) : nullptr;
+    const QImage* overlay = ImageAt(OverlayImage(node->OverlayIndex()));
+    QSize size = m_images ? QSize(m_images->Width(), m_images->Height()) : QSize(16, 16);
     auto compose = [&](int index) {
-        const QImage* image = m_images ? m_images->ImageAt(index) : nullptr;
+        const QImage* image = ImageAt(index);
         if (!image && !overlay)
             return QPixmap();
-        QPixmap pixmap(m_images->Width(), m_images->Height());
+        QPixmap pixmap(size);
         pixmap.fill(Qt::transparent);
         QPainter painter(&pixmap);
         if (image)

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 
+#include "platform/BuiltinIcons.h"
 #include "platform/Colour.h"
 #include "platform/Font.h"
 #include "platform/WinControl.h"
@@ -23,6 +24,8 @@ public:
 
     TImageList* Images() const { return m_images; }
     void SetImages(TImageList* images);
+    // Without an image list, the program's own icons of that set.
+    void SetBuiltinIcons(TBuiltinIconSet set);
     // Overlay index 0 to 3 shows that image of the list over a node's image.
     void SetOverlay(int overlayIndex, int imageIndex);
     int OverlayImage(int overlayIndex) const;
@@ -53,6 +56,7 @@ public:
 
 private:
     void UpdateAllIcons();
+    const QImage* ImageAt(int index) const;
     void SelectionChanged();
     void FireChange();
 
@@ -60,6 +64,7 @@ private:
     std::unique_ptr<Impl> m_impl;
     std::unique_ptr<TTreeNodes> m_nodes;
     TImageList* m_images = nullptr;
+    TBuiltinIconSet m_builtinIcons = bisNone;
     int m_overlays[4] = {-1, -1, -1, -1};
     bool m_readOnly = true;
     bool m_hideSelection = true;
