@@ -303,12 +303,12 @@ int ColourFromName(const char* name, TColor& colour)
     return 0;
 }
 
-void ParseFontSpec(const char* spec, TFont* font)
+void ParseFontSpec(const char* fontText, TFont* font)
 {
-    if (!spec || !font)
+    if (!fontText || !font)
         return;
     for (int n = 0; n < 7; ++n) {
-        CStr field(SplitField(spec, ',', n));
+        CStr field(SplitField(fontText, ',', n));
         if (!field)
             return;
         if (field.get()[0] == '\0')

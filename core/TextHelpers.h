@@ -58,7 +58,7 @@ void CopyFont(TFont* destination, const TFont* source);
 int ColourFromName(const char* name, TColor& colour);
 
 // Applies "charset,name,colour,height,size,style,pitch" (what follows "Font=").
-void ParseFontSpec(const char* spec, TFont* font);
+void ParseFontSpec(const char* fontText, TFont* font);
 
 // Centres the control over the form, then keeps it in the work area.
 void CentreOverForm(TControl* control, TControl* form);
