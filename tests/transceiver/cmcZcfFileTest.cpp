@@ -1,0 +1,416 @@
+#include "transceiver/MapRules.h"
+#include "transceiver/ModelTypes.h"
+#include "transceiver/cmcZcfFile.h"
+
+#include "core/Globals.h"
+
+#include "platform/MessageBox.h"
+
+#include "TempFolder.h"
+#include "TransceiverTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+const datAddrRange OneBlock[] = {{0xFB6, 0xFBD}, {1, 0}};
+
+// The image as the file commands hand it over: the default image.
+class DataFile : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        AttachBuiltinTexts();
+        MessageBoxScript::Begin();
+        MessageBoxScript::SetNestedLoopMs(0);
+        RadioOptionsGuard::Set(MT_LargeWx, 1, 1, 9);
+        BuildDefaultImage(Default, false);
+    }
+    void TearDown() override { MessageBoxScript::End(); }
+
+    void Attach(cmcZcfFile& file, cmcEeprom& image)
+    {
+        file.SetImage(&image);
+        file.SetModelCode(0x4638);
+        file.SetMapRevision(1);
+    }
+
+    int SaveDefault(const std::string& name, const datAddrRange* ranges = FileRanges, const char* comment = "")
+    {
+        cmcZcfFile file;
+        Attach(file, Default);
+        file.SetComment(comment);
+        return file.Save(name.c_str(), ranges);
+    }
+
+    // Loads into an image that holds a pattern, which a failure must leave as it was.
+    int LoadInto(cmcEeprom& image, const std::string& name, const datAddrRange* ranges)
+    {
+        image.SetSize(MemoryMap::ImageCapacity);
+        for (int a = 0; a < image.GetSize(); ++a)
+            image.SetByte(a, static_cast<uint8_t>(a * 7 + 3));
+        cmcEeprom before;
+        before.Assign(image);
+        cmcZcfFile file;
+        Attach(file, image);
+        const int result = file.Load(name.c_str(), ranges);
+        if (result != FE_None) {
+            EXPECT_TRUE(image.IsEqual(before)) << "a failed read changed the image";
+        }
+        return result;
+    }
+
+    std::string DefaultFileText()
+    {
+        const std::string name = Folder.File("default.zcf");
+        EXPECT_EQ(SaveDefault(name), FE_None);
+        return TempFolder::Read(name);
+    }
+
+    static std::string Replace(std::string text, const std::string& from, const std::string& to)
+    {
+        const size_t at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        if (at != std::string::npos)
+            text.replace(at, from.size(), to);
+        return text;
+    }
+
+    // Only 0x000-0xFFF travel in a file.
+    static bool SameFileBytes(const cmcEeprom& a, const cmcEeprom& b)
+    {
+        return std::memcmp(a.GetData(), b.GetData(), 0x1000) == 0;
+    }
+
+    static std::string ExpectedBox(const char* message) { return std::string("File error.\n\n") + message; }
+
+    RadioOptionsGuard Guard;
+    TempFolder Folder;
+    cmcEeprom Default;
+};
+
+}  // namespace
+
+TEST_F(DataFile, SaveWritesHeaderCommentAnd256LinesWithCrLf)
+{
+    const std::string text = DefaultFileText();
+    EXPECT_TRUE(MessageBoxScript::Log().empty());
+    EXPECT_EQ(text.substr(0, 13), "46380001\r\n#\r\n");
+    EXPECT_EQ(text.size(), 10u + 3u + 256u * 40u);
+    size_t at = 13;
+    for (int line = 0; line < 256; ++line) {
+        char head[8];
+        std::snprintf(head, sizeof head, "%04X10", line * 16);
+        ASSERT_EQ(text.substr(at, 6), head);
+        ASSERT_EQ(text.substr(at + 38, 2), "\r\n");
+        at += 40;
+    }
+    EXPECT_NE(text.find("\r\n0D9010FFFFFFFFFFFFFFFFFFFF000000000000\r\n"), std::string::npos);
+}
+
+TEST_F(DataFile, RoundTripOfTheDefaultImageIsByteForByte)
+{
+    const std::string name = Folder.File("round.zcf");
+    ASSERT_EQ(SaveDefault(name, FileRanges, "MY COMMENT"), FE_None);
+    EXPECT_EQ(TempFolder::Read(name).substr(0, 22), "46380001\r\n#MY COMMENT\r");
+    cmcEeprom image;
+    image.SetSize(MemoryMap::ImageCapacity);
+    cmcZcfFile file;
+    Attach(file, image);
+    EXPECT_EQ(file.Load(name.c_str(), FileRanges), FE_None);
+    EXPECT_TRUE(image.IsEqual(Default));
+    EXPECT_TRUE(MessageBoxScript::Log().empty());
+}
+
+TEST_F(DataFile, ARunEndsWithItsRange)
+{
+    const std::string name = Folder.File("short.zcf");
+    ASSERT_EQ(SaveDefault(name, OneBlock), FE_None);
+    EXPECT_EQ(TempFolder::Read(name), "46380001\r\n#\r\n0FB6083436333830303031\r\n");
+}
+
+TEST_F(DataFile, ReaderTakesLfAloneAndLowerCase)
+{
+    std::string text = DefaultFileText();
+    std::string lf;
+    for (char c : text)
+        if (c != '\r')
+            lf += c;
+    lf = Replace(lf, "0D9010FFFFFFFFFFFFFFFFFFFF000000000000", "0d9010ffffffffffffffffffff000000000000");
+    cmcEeprom image;
+    EXPECT_EQ(LoadInto(image, Folder.Write("lf.zcf", lf), FileRanges), FE_None);
+    EXPECT_TRUE(SameFileBytes(image, Default));
+}
+
+TEST_F(DataFile, LastLineWithoutLineEndKeepsItsLastDigit)
+{
+    std::string text = DefaultFileText();
+    text.resize(text.size() - 2);
+    cmcEeprom image;
+    EXPECT_EQ(LoadInto(image, Folder.Write("noend.zcf", text), FileRanges), FE_None);
+    EXPECT_TRUE(SameFileBytes(image, Default));
+}
+
+TEST_F(DataFile, CommentLinesAnywhereAreIgnoredAndLaterLinesWin)
+{
+    std::string text = DefaultFileText();
+    text = Replace(text, "\r\n0800", "\r\n#MapRev=2\r\n#\r\n0800");
+    text += "0000021234\r\n";
+    cmcEeprom image;
+    EXPECT_EQ(LoadInto(image, Folder.Write("c.zcf", text), FileRanges), FE_None);
+    EXPECT_EQ(image.GetByte(0), 0x12);
+    EXPECT_EQ(image.GetByte(1), 0x34);
+    EXPECT_EQ(image.GetByte(2), Default.GetByte(2));
+}
+
+TEST_F(DataFile, LineStartingWithNulIsSkipped)
+{
+    std::string text = DefaultFileText();
+    text += std::string("\0garbage\r\n", 10);
+    cmcEeprom image;
+    EXPECT_EQ(LoadInto(image, Folder.Write("nul.zcf", text), FileRanges), FE_None);
+}
+
+struct BadFile {
+    const char* What;
+    int Code;
+};
+
+// Each malformed file is built from a good one by one edit.
+class MalformedFile : public DataFile, public ::testing::WithParamInterface<BadFile> {
+protected:
+    std::string Make(const std::string& what)
+    {
+        const std::string good = DefaultFileText();
+        const std::string line0FA = "0FA01020202020202020202020202020202020";
+        if (what == "empty")
+            return "";
+        if (what == "header with a letter")
+            return Replace(good, "46380001", "4638000A");
+        if (what == "header with more characters")
+            return Replace(good, "46380001\r\n", "46380001 \r\n");
+        if (what == "header alone without line end")
+            return "46380001";
+        if (what == "other model code")
+            return Replace(good, "46380001", "12340001");
+        if (what == "other map revision")
+            return Replace(good, "46380001", "46380002");
+        if (what == "blank data line")
+            return Replace(good, "\r\n0800", "\r\n\r\n0800");
+        if (what == "odd digit count")
+            return Replace(good, line0FA, line0FA.substr(0, 37));
+        if (what == "two digits short")
+            return Replace(good, line0FA, line0FA.substr(0, 36));
+        if (what == "count of zero")
+            return Replace(good, line0FA, "0FA000");
+        if (what == "not hexadecimal")
+            return Replace(good, line0FA, "0FA010202020202020202020202020202020G0");
+        if (what == "overlong line")
+            return Replace(good, line0FA, "0FA0FF" + std::string(1000, '0'));
+        if (what == "binary garbage")
+            return good + std::string("\x01\xff\x80\x1a\x7f\r\n", 7);
+        if (what == "address past the image")
+            return good + "20100100\r\n";
+        if (what == "run past the image")
+            return good + "200F02AABB\r\n";
+        if (what == "data beyond the file ranges")
+            return good + "10000100\r\n";
+        if (what == "missing lines")
+            return Replace(good, "0200" + good.substr(good.find("\r\n0200") + 6, 34) + "\r\n", "");
+        if (what == "truncated")
+            return good.substr(0, 13 + 40 * 100);
+        if (what == "truncated mid-line")
+            return good.substr(0, 13 + 40 * 100 + 21);
+        if (what == "truncated in the header")
+            return "4638";
+        if (what == "missing lines and data beyond")
+            return Replace(good, "\r\n0200", "\r\n#0200") + "10000100\r\n";
+        if (what == "lone carriage returns")
+            return Replace(good, "\r\n0800", "\r\r\n0800");
+        ADD_FAILURE() << what;
+        return good;
+    }
+};
+
+TEST_P(MalformedFile, GivesItsCodeAndBoxAndLeavesTheImage)
+{
+    const BadFile c = GetParam();
+    const std::string name = Folder.Write("bad.zcf", Make(c.What));
+    MessageBoxScript::Begin();
+    cmcEeprom image;
+    EXPECT_EQ(LoadInto(image, name, FileRanges), c.Code) << c.What;
+    const auto& log = MessageBoxScript::Log();
+    ASSERT_EQ(log.size(), 1u) << c.What;
+    EXPECT_EQ(log[0].Title, "Mavrel");
+    EXPECT_EQ(log[0].Flags, unsigned(MB_OK | MB_ICONWARNING));
+    const char* message = c.Code == FE_Coverage ? "There is not enough data." : "Illegal data.";
+    EXPECT_EQ(log[0].Text, ExpectedBox(message)) << c.What;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, MalformedFile,
+    ::testing::Values(BadFile{"empty", FE_Format}, BadFile{"header with a letter", FE_Format},
+                      BadFile{"header with more characters", FE_Format},
+                      BadFile{"header alone without line end", FE_Format}, BadFile{"other model code", FE_Model},
+                      BadFile{"other map revision", FE_Extra}, BadFile{"blank data line", FE_Format},
+                      BadFile{"odd digit count", FE_Format}, BadFile{"two digits short", FE_Format},
+                      BadFile{"count of zero", FE_Format}, BadFile{"not hexadecimal", FE_Format},
+                      BadFile{"overlong line", FE_Format}, BadFile{"binary garbage", FE_Format},
+                      BadFile{"address past the image", FE_Data}, BadFile{"run past the image", FE_Data},
+                      BadFile{"data beyond the file ranges", FE_Data}, BadFile{"missing lines", FE_Coverage},
+                      BadFile{"truncated", FE_Coverage},
+                      BadFile{"truncated mid-line", FE_Format}, BadFile{"truncated in the header", FE_Format},
+                      BadFile{"missing lines and data beyond", FE_Data},
+                      BadFile{"lone carriage returns", FE_Format}),
+    [](const ::testing::TestParamInfo<BadFile>& info) {
+        std::string name;
+        for (const char* p = info.param.What; *p; ++p)
+            name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+        return name;
+    });
+
+TEST_F(DataFile, ReaderAloneAcceptsDataBeyondTheRangesLeavingCoverageToTheCaller)
+{
+    const std::string name = Folder.Write("beyond.zcf", DefaultFileText() + "10000100\r\n");
+    cmcEeprom image;
+    image.SetSize(MemoryMap::ImageCapacity);
+    cmcZcfFile file;
+    Attach(file, image);
+    EXPECT_EQ(file.Load(name.c_str(), nullptr), FE_None);
+    EXPECT_EQ(file.CheckCoverage(FileRanges), FE_Data);
+    EXPECT_EQ(file.CheckCoverage(nullptr), FE_Coverage);
+    EXPECT_TRUE(MessageBoxScript::Log().empty()); // the coverage check shows nothing
+}
+
+TEST_F(DataFile, MissingFileAndFolderCannotBeOpened)
+{
+    cmcEeprom image;
+    EXPECT_EQ(LoadInto(image, Folder.File("absent.zcf"), FileRanges), FE_FileOpen);
+    EXPECT_EQ(LoadInto(image, Folder.Path, FileRanges), FE_FileOpen);
+    ASSERT_EQ(MessageBoxScript::Log().size(), 2u);
+    EXPECT_EQ(MessageBoxScript::Log()[0].Text, ExpectedBox("Cannot open the file."));
+}
+
+TEST_F(DataFile, SaveIntoAMissingFolderCannotOpen)
+{
+    EXPECT_EQ(SaveDefault(Folder.File("no/such/folder.zcf")), FE_FileOpen);
+    ASSERT_EQ(MessageBoxScript::Log().size(), 1u);
+    EXPECT_EQ(MessageBoxScript::Log()[0].Text, ExpectedBox("Cannot open the file."));
+}
+
+TEST_F(DataFile, SaveReplacesTheOldFileAndLeavesNothingElse)
+{
+    const std::string name = Folder.Write("old.zcf", "old content\r\n");
+    ASSERT_EQ(SaveDefault(name), FE_None);
+    EXPECT_EQ(TempFolder::Read(name), DefaultFileText());
+    EXPECT_EQ(Folder.Count(), 2); // old.zcf and default.zcf
+}
+
+namespace {
+
+// Writes beyond the limit fail, as on a full disk.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &Old);
+        OldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = Old;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &Old);
+        std::signal(SIGXFSZ, OldHandler);
+    }
+
+private:
+    rlimit Old{};
+    void (*OldHandler)(int) = nullptr;
+};
+
+}  // namespace
+
+TEST_F(DataFile, FailedSaveKeepsTheOldFile)
+{
+    const std::string old = "46380001\r\n#precious\r\n";
+    const std::string name = Folder.Write("keep.zcf", old);
+    int result = FE_None;
+    {
+        FileSizeLimit limit(2000);
+        result = SaveDefault(name);
+    }
+    EXPECT_EQ(result, FE_FileAccess);
+    EXPECT_EQ(TempFolder::Read(name), old);
+    EXPECT_EQ(Folder.Count(), 1); // no half-written file left behind
+    ASSERT_EQ(MessageBoxScript::Log().size(), 1u);
+    EXPECT_EQ(MessageBoxScript::Log()[0].Text, ExpectedBox("Cannot access the file."));
+}
+
+TEST_F(DataFile, FailedFlushAtCloseIsAnAccessError)
+{
+    // Smaller than the stream's buffer: every write succeeds, only the close fails.
+    const std::string name = Folder.File("close.zcf");
+    int result = FE_None;
+    {
+        FileSizeLimit limit(10);
+        result = SaveDefault(name, OneBlock);
+    }
+    EXPECT_EQ(result, FE_FileAccess);
+    EXPECT_EQ(Folder.Count(), 0);
+}
+
+struct BoxCase {
+    int Code;
+    const char* Message;
+};
+
+class FileErrorBox : public DataFile, public ::testing::WithParamInterface<BoxCase> {};
+
+TEST_P(FileErrorBox, ShowsHeadlineAndMessage)
+{
+    ShowFileError(GetParam().Code);
+    const auto& log = MessageBoxScript::Log();
+    if (!GetParam().Message) {
+        EXPECT_TRUE(log.empty());
+        return;
+    }
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].Text, ExpectedBox(GetParam().Message));
+    EXPECT_EQ(log[0].Title, "Mavrel");
+    EXPECT_EQ(log[0].Flags, unsigned(MB_OK | MB_ICONWARNING));
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, FileErrorBox,
+                         ::testing::Values(BoxCase{FE_None, nullptr}, BoxCase{FE_FileOpen, "Cannot open the file."},
+                                           BoxCase{FE_FileAccess, "Cannot access the file."},
+                                           BoxCase{FE_Model, "Illegal data."}, BoxCase{FE_Extra, "Illegal data."},
+                                           BoxCase{FE_MapRev, "Incompatible data."},
+                                           BoxCase{FE_Format, "Illegal data."},
+                                           BoxCase{FE_Coverage, "There is not enough data."},
+                                           BoxCase{FE_Data, "Illegal data."},
+                                           BoxCase{FE_Newer, "Please update to the latest version."},
+                                           BoxCase{10, nullptr}, BoxCase{-1, nullptr}));
+
+TEST(FileErrorName, NamesEveryCode)
+{
+    EXPECT_STREQ(FileErrorName(FE_None), "FE_None");
+    EXPECT_STREQ(FileErrorName(FE_Coverage), "FE_Coverage");
+    EXPECT_STREQ(FileErrorName(FE_Newer), "FE_Newer");
+    EXPECT_EQ(FileErrorName(10), nullptr);
+}
+
+TEST(DataFileComment, FromTheImageCommentBytes)
+{
+    cmcEeprom image;
+    image.SetSize(MemoryMap::ImageCapacity);
+    PutText(image, 0xFA0, "Hello\x7fWorld \x01    ");
+    EXPECT_EQ(cmcZcfFile::CommentFromImage(image), "Hello World");
+    PutText(image, 0xFA0, "                ");
+    EXPECT_EQ(cmcZcfFile::CommentFromImage(image), "");
+}
