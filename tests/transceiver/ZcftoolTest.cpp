@@ -1,0 +1,134 @@
+#include "transceiver/MapRules.h"
+#include "transceiver/ModelTypes.h"
+#include "transceiver/cmcZcfFile.h"
+
+#include "TempFolder.h"
+#include "TransceiverTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#ifdef ZCFTOOL_PATH
+
+namespace {
+
+struct ToolRun {
+    int Status = -1;
+    std::string Out;
+};
+
+ToolRun RunTool(const std::string& arguments)
+{
+    ToolRun run;
+    const std::string command = std::string("'") + ZCFTOOL_PATH + "' " + arguments + " 2>/dev/null";
+    std::FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return run;
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        run.Out.append(buffer, n);
+    const int status = pclose(pipe);
+    run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+class Zcftool : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        RadioOptionsGuard::Set(MT_Large, 1, 1, 9);
+        BuildDefaultImage(Default, false);
+        PutText(Default, 0xFA0, "Tower\x7f" "Ground   \x01");
+        Input = Folder.Write("in.bin", std::string(reinterpret_cast<const char*>(Default.GetData()), 0x1000));
+    }
+
+    std::string Quoted(const std::string& path) { return "'" + path + "'"; }
+
+    RadioOptionsGuard Guard;
+    TempFolder Folder;
+    cmcEeprom Default;
+    std::string Input;
+};
+
+}  // namespace
+
+TEST_F(Zcftool, WriteSavesTheBytesWithTheImageComment)
+{
+    const std::string out = Folder.File("out.zcf");
+    const ToolRun run = RunTool("write " + Quoted(out) + " < " + Quoted(Input));
+    EXPECT_EQ(run.Status, 0);
+    const std::string text = TempFolder::Read(out);
+    EXPECT_EQ(text.substr(0, 27), "46380001\r\n#Tower Ground\r\n00");
+    EXPECT_EQ(text.size(), 10u + 15u + 256u * 40u);
+    EXPECT_NE(text.find("\r\n0FA010546F7765727F47726F756E6420202001\r\n"), std::string::npos);
+}
+
+TEST_F(Zcftool, CheckAndDumpAGoodFile)
+{
+    const std::string out = Folder.File("good.zcf");
+    ASSERT_EQ(RunTool("write " + Quoted(out) + " < " + Quoted(Input)).Status, 0);
+    ToolRun check = RunTool("check " + Quoted(out));
+    EXPECT_EQ(check.Status, 0);
+    EXPECT_EQ(check.Out, "FE_None\n");
+
+    ToolRun dump = RunTool("dump " + Quoted(out));
+    EXPECT_EQ(dump.Status, 0);
+    ASSERT_EQ(dump.Out.size(), 256u * 33u);
+    for (int line = 0; line < 256; ++line) {
+        std::string expected;
+        char pair[3];
+        for (int i = 0; i < 16; ++i) {
+            std::snprintf(pair, sizeof pair, "%02X", Default.GetByte(line * 16 + i));
+            expected += pair;
+        }
+        ASSERT_EQ(dump.Out.substr(line * 33, 33), expected + "\n") << line;
+    }
+}
+
+TEST_F(Zcftool, CheckNamesTheFailureAsOpenWould)
+{
+    const std::string good = Folder.File("good.zcf");
+    ASSERT_EQ(RunTool("write " + Quoted(good) + " < " + Quoted(Input)).Status, 0);
+    const std::string text = TempFolder::Read(good);
+
+    // Lines for 0xFB0-0xFBF missing: the identification test comes before coverage.
+    std::string noId = text;
+    const size_t at = noId.find("\r\n0FB010");
+    noId.erase(at + 2, 40);
+    std::string noLine = text;
+    const size_t at2 = noLine.find("\r\n020010");
+    noLine.erase(at2 + 2, 40);
+
+    const struct {
+        std::string Content;
+        const char* Name;
+    } cases[] = {
+        {"", "FE_Format"},
+        {"12340001\r\n", "FE_Model"},
+        {noId, "FE_Data"},
+        {noLine, "FE_Coverage"},
+        {text + "10000100\r\n", "FE_Data"},
+    };
+    for (const auto& c : cases) {
+        const std::string file = Folder.Write("case.zcf", c.Content);
+        const ToolRun run = RunTool("check " + Quoted(file));
+        EXPECT_EQ(run.Status, 1) << c.Name;
+        EXPECT_EQ(run.Out, std::string(c.Name) + "\n");
+    }
+    const ToolRun missing = RunTool("check " + Quoted(Folder.File("absent.zcf")));
+    EXPECT_EQ(missing.Out, "FE_FileOpen\n");
+    EXPECT_EQ(RunTool("dump " + Quoted(Folder.File("absent.zcf"))).Status, 1);
+}
+
+TEST_F(Zcftool, WriteWantsExactly4096Bytes)
+{
+    const std::string shortInput = Folder.Write("short.bin", std::string(4095, '\0'));
+    const std::string out = Folder.File("out.zcf");
+    EXPECT_EQ(RunTool("write " + Quoted(out) + " < " + Quoted(shortInput)).Status, 1);
+    EXPECT_EQ(RunTool("bogus x").Status, 2);
+    EXPECT_EQ(Folder.Count(), 2); // in.bin and short.bin; nothing written
+}
+
+#endif
