@@ -1,0 +1,210 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QWidget>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "core/TextHelpers.h"
+#include "platform/Canvas.h"
+#include "platform/ControlPicture.h"
+#include "platform/Printer.h"
+#include "sheets/ItemNames.h"
+#include "sheets/cmcCellCapsule.h"
+#include "sheets/cmcCellObj.h"
+#include "sheets/cuiGrid.h"
+#include "tests/sheets/SheetTestSupport.h"
+
+namespace {
+
+int8_t SampleValues(indActiveCell*, cmcCellCapsule* record, int32_t)
+{
+    const cmcCellObj* cell = record->Cell;
+    if (cell->Item == CL_Mch_Freq && cell->Number == 0)
+        record->Display = "118.000";
+    if (cell->Item == CL_Common_Alert)
+        record->Display = "ON";
+    if (cell->Item == CL_Common_COMMENT) {
+        record->Display = "ab";
+        record->Flags |= CM_Warning;
+    }
+    return IR_None;
+}
+
+bool Dark(TColor c)
+{
+    return (c & 0xFF) < 0x60 && ((c >> 8) & 0xFF) < 0x60 && ((c >> 16) & 0xFF) < 0x60;
+}
+
+bool Near(TColor a, TColor b, int tolerance)
+{
+    for (int shift = 0; shift < 24; shift += 8)
+        if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > tolerance)
+            return false;
+    return true;
+}
+
+class SheetDraw : public ::testing::Test {
+protected:
+    void SetUp() override { SetItemProcImplementation(&SampleValues); }
+    SheetHost Host;
+};
+
+TEST_F(SheetDraw, MemoryChannelSheetOnScreen)
+{
+    auto sheet = Host.Build("GI_Sheet_MemoryCH");
+    cuiGrid* grid = sheet->GetGrid();
+    grid->SetFocus();
+    Application->ProcessMessages();
+    ASSERT_TRUE(grid->Focused());
+    TControlPicture picture(grid);
+    auto at = [&](int col, int row, int dx, int dy) {
+        TRect r = grid->CellRect(col, row);
+        return picture.Pixel(dx >= 0 ? r.Left + dx : r.Right + dx, dy >= 0 ? r.Top + dy : r.Bottom + dy);
+    };
+    // Headings: olive channel number, grey column heading, green group heading.
+    EXPECT_EQ(at(1, 3, 1, 1), clOlive);
+    EXPECT_EQ(at(5, 3, 1, 1), clGray);
+    EXPECT_EQ(at(5, 1, 1, 1), clGreen);
+    EXPECT_EQ(at(13, 1, 1, 1), clGreen);   // the last joined cell
+    EXPECT_EQ(at(15, 1, 1, 1), clWhite);   // not joined
+    // The heading's text runs on from its own cell into the joined ones.
+    TMeasureCanvas measure;
+    sheet->ApplyCellFont(sheet->Cell(5, 1), &measure.Font);
+    TRect head = grid->CellRect(5, 1);
+    int textEnd = head.Left + 4 + measure.TextWidth(" Frequency");
+    int col = 6;
+    while (grid->CellRect(col + 1, 1).Left < textEnd - 10)
+        ++col;
+    ASSERT_GT(col, 6);
+    TRect slice = grid->CellRect(col, 1);
+    int whiteInSlice = 0;
+    for (int x = slice.Left; x < slice.Right; ++x)
+        for (int y = slice.Top; y < slice.Bottom; ++y)
+            whiteInSlice += Near(picture.Pixel(x, y), clWhite, 40);
+    EXPECT_GT(whiteInSlice, 3);
+    // The cursor cell is highlighted in a focused sheet; others are not.
+    EXPECT_EQ(sheet->GetGrid()->Col(), 3);
+    EXPECT_EQ(at(3, 5, 1, 1), ColorToRGB(clHighlight));
+    EXPECT_EQ(at(3, 6, 1, 1), clWhite);
+    // A right-aligned value ends 4 pixels short of the cell's right edge.
+    TRect freq = grid->CellRect(5, 5);
+    int left = freq.Right, right = freq.Left;
+    for (int x = freq.Left; x < freq.Right; ++x)
+        for (int y = freq.Top; y < freq.Bottom - 1; ++y)
+            if (Dark(picture.Pixel(x, y))) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    EXPECT_LE(right, freq.Right - 4);
+    EXPECT_GE(right, freq.Right - 7);
+    TMeasureCanvas valueFont;
+    sheet->ApplyCellFont(sheet->Cell(5, 5), &valueFont.Font);
+    EXPECT_GE(left, freq.Right - 4 - valueFont.TextWidth("118.000") - 1);
+    EXPECT_GT(left, freq.Left + 8);
+    // The value cell's bottom rule is grey, one pixel high.
+    EXPECT_EQ(at(5, 5, 2, -1), clGray);
+    EXPECT_EQ(at(5, 5, 2, -2), clWhite);
+}
+
+TEST_F(SheetDraw, UnfocusedCursorCellIsButtonFace)
+{
+    auto sheet = Host.Build("GI_Sheet_Common");
+    cuiGrid* grid = sheet->GetGrid();
+    grid->Widget()->clearFocus();
+    Application->ProcessMessages();
+    ASSERT_FALSE(grid->Focused());
+    TControlPicture picture(grid);
+    TRect cursor = grid->CellRect(grid->Col(), grid->Row());
+    EXPECT_EQ(sheet->Cell(grid->Col(), grid->Row())->Item, CL_Common_Alert);
+    EXPECT_EQ(picture.Pixel(cursor.Left + 1, cursor.Top + 1), ColorToRGB(clBtnFace));
+    // The green bar spans columns 1 to 3.
+    TRect bar = grid->CellRect(3, 6);
+    EXPECT_EQ(picture.Pixel(bar.Left + 1, bar.Top + 1), clGreen);
+}
+
+TEST_F(SheetDraw, CommonSettingsSheetOnPaper)
+{
+    std::filesystem::path folder = std::filesystem::temp_directory_path() / ("sheetdraw" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    std::string pdf = (folder / "common.pdf").string();
+    TPrinter printer;
+    printer.SetOutputFileName(pdf);
+    ASSERT_TRUE(printer.BeginDoc());
+    cuiSheet sheet(&Host.Form, nullptr, 0, 0, &GTex, "GI_Sheet_Common", &Host.Marks);
+    sheet.SetPrinter(&printer);
+    sheet.SetFontHeight(-17 * sheet.GetScale());
+    sheet.Rebuild();
+    ASSERT_EQ(sheet.GetScale(), printer.PixelsPerInchY() / 120);
+    cuiGrid* grid = sheet.GetGrid();
+    // A black square at the origin finds the page's offset in the picture.
+    TCanvas* canvas = printer.Canvas();
+    canvas->Brush.Style = bsSolid;
+    canvas->Brush.Color = clBlack;
+    canvas->FillRect(TRect{0, 0, 240, 240});
+    const int origin = 400;
+    std::vector<TRect> rects(size_t(grid->ColCount() * grid->RowCount()));
+    int y = origin;
+    for (int r = 0; r < grid->RowCount(); ++r) {
+        int x = origin;
+        for (int c = 0; c < grid->ColCount(); ++c) {
+            TRect rect{x, y, x + grid->ColWidths(c), y + grid->RowHeights(r)};
+            rects[size_t(c + r * grid->ColCount())] = rect;
+            sheet.OnDrawCell(grid, c, r, rect, 0);
+            x = rect.Right;
+        }
+        y += grid->RowHeights(r);
+    }
+    printer.EndDoc();
+    std::string base = (folder / "page").string();
+    ASSERT_EQ(std::system(("pdftoppm -r 150 -singlefile -png '" + pdf + "' '" + base + "'").c_str()), 0);
+    QImage page(QString::fromStdString(base + ".png"));
+    ASSERT_FALSE(page.isNull());
+    const int ratio = printer.PixelsPerInchY() / 150;
+    int offsetX = -1, offsetY = -1;
+    for (int py = 0; py < page.height() && offsetX < 0; ++py)
+        for (int px = 0; px < page.width(); ++px)
+            if (qGray(page.pixel(px, py)) < 40) {
+                offsetX = px;
+                offsetY = py;
+                break;
+            }
+    ASSERT_GE(offsetX, 0);
+    auto pixel = [&](int deviceX, int deviceY) {
+        return page.pixel(offsetX + deviceX / ratio, offsetY + deviceY / ratio) & 0xFFFFFF;
+    };
+    auto cell = [&](int c, int r) { return rects[size_t(c + r * grid->ColCount())]; };
+    // A grey label prints dark grey with white text.
+    TRect label = cell(1, 1);
+    EXPECT_TRUE(Near(pixel(label.Left + 20, label.Top + 20), 0x606060, 16));
+    int white = 0;
+    for (int x = label.Left; x < label.Right; x += ratio)
+        for (int yy = label.Top; yy < label.Bottom; yy += ratio)
+            white += qGray(pixel(x, yy)) > 0xE0;
+    EXPECT_GT(white, 5);
+    // A window-coloured cell gets no fill, and black text.
+    TRect value = cell(3, 1);
+    EXPECT_EQ(pixel(value.Left + 20, value.Top + 20), 0xFFFFFFu);
+    int black = 0;
+    for (int x = value.Left; x < value.Right; x += ratio)
+        for (int yy = value.Top; yy < value.Bottom; yy += ratio)
+            black += qGray(pixel(x, yy)) < 0x40;
+    EXPECT_GT(black, 5);
+    // The warning mark: a triangle drawn after the comment's short text.
+    TRect comment = cell(3, 8);
+    const int w = comment.Height() / 2;
+    int markDark = 0;
+    const int markTop = comment.Bottom - w - w / 8;
+    TMeasureCanvas commentFont;
+    sheet.ApplyCellFont(sheet.Cell(3, 8), &commentFont.Font);
+    const int textRight = comment.Left + 4 * sheet.GetScale() + commentFont.TextWidth("ab") + 2 * ratio;
+    for (int x = textRight; x < textRight + w; x += ratio)
+        for (int yy = markTop; yy < markTop + w; yy += ratio)
+            markDark += qGray(pixel(x, yy)) < 0x40;
+    EXPECT_GT(markDark, 10);
+    std::filesystem::remove_all(folder);
+}
+
+}  // namespace
