@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,7 @@ std::vector<uint8_t> Pattern(int seed)
 struct Bench {
     SimTransceiver Radio;
     cmcCloneDrv Driver;
+    int32_t WriteAnswerTimeout = 0;  // 0: as the clone commands set it
 
     explicit Bench(SimOptions options = {}, std::unique_ptr<cmcComm> port = nullptr)
         : Radio(options), Driver(port ? std::move(port) : std::make_unique<cmcComm>())
@@ -75,6 +77,8 @@ struct Bench {
     {
         Outcome outcome;
         CloneLink::Prepare(Driver, Com, highSpeed);
+        if (WriteAnswerTimeout > 0)
+            Driver.SetWriteAnswerTimeout(WriteAnswerTimeout);
         EXPECT_TRUE(start(CloneDone{&Collect, &outcome}));
         RunLoopUntil([&] { return outcome.Calls > 0 && !Driver.IsBusy(); }, deadline);
         // Exactly once, also after further ticks.
@@ -257,6 +261,11 @@ std::string CaseName(const testing::TestParamInfo<FaultCase>& info)
     return name + "_" + what[int(info.param.What)];
 }
 
+void PrintTo(const FaultCase& c, std::ostream* out)
+{
+    *out << SimTransceiver::FaultName(c.Fault) << " -> " << CloneResultName(c.DriverCode);
+}
+
 class CloneFault : public testing::TestWithParam<FaultCase> {};
 
 TEST_P(CloneFault, EndsWithItsResultCode)
@@ -266,6 +275,7 @@ TEST_P(CloneFault, EndsWithItsResultCode)
     options.Fault = c.Fault;
     options.ReadLast = 0x0FF;
     Bench bench(options);
+    bench.WriteAnswerTimeout = 1500;  // a radio that stays silent after a write need not take ten seconds here
     Outcome got;
     switch (c.What) {
     case Run::Info: got = bench.Info(); break;

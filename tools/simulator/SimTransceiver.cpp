@@ -449,7 +449,9 @@ void SimTransceiver::Run()
                     CurrentSpeed = NormalSpeed;
                 }
             }
-            wireFree += std::chrono::nanoseconds(10'000'000'000LL / rate);
+            const long long byteNs = 10'000'000'000LL / rate;
+            count([byteNs](SimStats& s) { s.WireMicroseconds += byteNs / 1000; });
+            wireFree += std::chrono::nanoseconds(byteNs);
             lastActivity = now;
         }
         while (!toComputer.empty()) {

@@ -42,6 +42,7 @@ struct SimStats {
     int SpeedChanges = 0;
     long EchoedBytes = 0;
     long SentBytes = 0;       // bytes of the transceiver's own answers
+    long long WireMicroseconds = 0;  // time the wire carried bytes, at their rates
 };
 
 // A transceiver on the far end of an echoing cloning cable, behind a
