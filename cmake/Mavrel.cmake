@@ -23,14 +23,17 @@ function(mavrel_test_folder label)
     set(target ${label}_tests)
     add_executable(${target} ${sources})
     target_link_libraries(${target} PRIVATE mavrel_testmain ${ARG_DEPS} GTest::gtest Qt6::Test)
-    # Tests never see the user's own settings or lock, however ctest is run.
+    # Tests never see the user's display, settings or lock, however ctest is
+    # run: the environment goes in through the launcher, which test discovery
+    # uses too.
     set(home ${CMAKE_BINARY_DIR}/test-home)
     file(MAKE_DIRECTORY ${home}/config ${home}/runtime)
     file(CHMOD ${home}/runtime DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+    set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR
+        "/usr/bin/env;QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${home}/config;XDG_RUNTIME_DIR=${home}/runtime")
     gtest_discover_tests(${target}
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 60
         PROPERTIES LABELS ${label}
-            ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${home}/config;XDG_RUNTIME_DIR=${home}/runtime"
         TEST_PREFIX "${label}.")
 endfunction()
