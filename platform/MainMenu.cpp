@@ -15,8 +15,10 @@ public:
     MenuKeeper(QObject* window, TMainMenu* menu) : QObject(window), Menu(menu) {}
     ~MenuKeeper() override
     {
-        if (Menu)
-            delete Menu;
+        // The menu sees a keeper without menu and leaves it alone.
+        auto* menu = Menu;
+        Menu = nullptr;
+        delete menu;
     }
     TMainMenu* Menu;
 };
@@ -43,7 +45,7 @@ TMainMenu::TMainMenu(TForm* owner) : m_impl(std::make_unique<Impl>()), m_owner(o
 
 TMainMenu::~TMainMenu()
 {
-    if (m_impl->Keeper) {
+    if (m_impl->Keeper && m_impl->Keeper->Menu) {
         m_impl->Keeper->Menu = nullptr;
         delete m_impl->Keeper.data();
     }

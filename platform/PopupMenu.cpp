@@ -14,8 +14,10 @@ public:
     PopupKeeper(QObject* window, TPopupMenu* menu) : QObject(window), Menu(menu) {}
     ~PopupKeeper() override
     {
-        if (Menu)
-            delete Menu;
+        // The menu sees a keeper without menu and leaves it alone.
+        auto* menu = Menu;
+        Menu = nullptr;
+        delete menu;
     }
     TPopupMenu* Menu;
 };
@@ -46,7 +48,7 @@ TPopupMenu::TPopupMenu(TWinControl* owner) : m_impl(std::make_unique<Impl>()), m
 
 TPopupMenu::~TPopupMenu()
 {
-    if (m_impl->Keeper) {
+    if (m_impl->Keeper && m_impl->Keeper->Menu) {
         m_impl->Keeper->Menu = nullptr;
         delete m_impl->Keeper.data();
     }

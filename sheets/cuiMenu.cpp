@@ -191,6 +191,8 @@ void cuiMenu::OnItemClick(TMenuItem* item)
 void cuiMenu::OnEvent(void* data, datEvent* event)
 {
     auto* menu = static_cast<cuiMenu*>(data);
+    if (!menu->Root || menu->RootAlive.expired())
+        return;  // the platform menu has gone before us
     switch (event->Type) {
     case EV_Menu_Refresh:
         menu->Refresh(menu->Root);
