@@ -104,6 +104,16 @@ TSettingsRead TSettings::ReadString(std::string_view subkey, std::string_view na
     return TSettingsRead::Ok;
 }
 
+TSettingsRead TSettings::ReadText(std::string_view subkey, std::string_view name, std::string& value) const
+{
+    QString text;
+    TSettingsRead result = StoredText(*Store, ValueKey(subkey, name), text);
+    if (result != TSettingsRead::Ok)
+        return result;
+    value = QStringToAnsi(text.startsWith(StringPrefix) ? text.mid(StringPrefix.size()) : text);
+    return TSettingsRead::Ok;
+}
+
 void TSettings::WriteDword(std::string_view subkey, std::string_view name, std::uint32_t value)
 {
     Store->setValue(ValueKey(subkey, name),

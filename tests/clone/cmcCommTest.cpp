@@ -1,6 +1,7 @@
 // The serial port of the cloning cable on a real pseudo-terminal: settings
 // texts, opening and refusing, the write pump's pieces, reads that never wait,
 // a write that falls short, and which device a COM number opens.
+#include <cstdio>
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -247,7 +248,15 @@ TEST(CommDevice, ComNumbersMapToSettingsOrToUsbCableNames)
         settings.WriteString("Ports", "COM9", "/dev/ttyACM2");
         ASSERT_TRUE(settings.Sync());
     }
+    {
+        // A mapping written by hand, without the type prefix, counts too.
+        std::FILE* file = std::fopen(TSettings::FileNameForKey("Software\\Zelk\\Mavrel").c_str(), "a");
+        ASSERT_NE(file, nullptr);
+        std::fputs("COM3=/dev/ttyS0\n", file);
+        std::fclose(file);
+    }
     EXPECT_EQ(SerialPort::DevicePathFor(9), "/dev/ttyACM2");
+    EXPECT_EQ(SerialPort::DevicePathFor(3), "/dev/ttyS0");
     EXPECT_EQ(SerialPort::DevicePathFor(1), "/dev/ttyUSB0");
     EXPECT_EQ(SerialPort::DevicePathFor(7), "/dev/ttyUSB6");
     SerialPort::MapPortForProcess(9, "/tmp/elsewhere");
