@@ -14,6 +14,11 @@ struct RoundCase {
     uint32_t Out;
 };
 
+void PrintTo(const RoundCase& c, std::ostream* os)
+{
+    *os << c.In << " Hz";
+}
+
 class Rounding : public ::testing::TestWithParam<RoundCase> {};
 
 TEST_P(Rounding, To25kHz)
@@ -42,6 +47,11 @@ struct NameCase {
     bool DashIfAllBlank;
     const char* Out;
 };
+
+void PrintTo(const NameCase& c, std::ostream* os)
+{
+    *os << "to \"" << c.Out << "\" with (" << c.BlankIfAllDash << ", " << c.DashIfAllBlank << ")";
+}
 
 class NameField : public ::testing::TestWithParam<NameCase> {};
 

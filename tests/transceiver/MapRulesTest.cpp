@@ -188,6 +188,11 @@ struct BeyondCase {
     bool Kept;
 };
 
+void PrintTo(const BeyondCase& c, std::ostream* os)
+{
+    *os << "kind " << c.Kind;
+}
+
 class RecallBeyondOptionM : public MapRules, public ::testing::WithParamInterface<BeyondCase> {};
 
 TEST_P(RecallBeyondOptionM, EmptiedOnlyForTheTransceiver)
@@ -211,6 +216,11 @@ struct FreqCase {
     uint32_t RxOut;
     uint32_t TxOut;
 };
+
+void PrintTo(const FreqCase& c, std::ostream* os)
+{
+    *os << c.Rx << "/" << c.Tx << " Hz";
+}
 
 class FrequencyClamp : public MapRules, public ::testing::WithParamInterface<FreqCase> {};
 

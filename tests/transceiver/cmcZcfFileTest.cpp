@@ -180,6 +180,11 @@ struct BadFile {
     int Code;
 };
 
+void PrintTo(const BadFile& c, std::ostream* os)
+{
+    *os << c.What;
+}
+
 // Each malformed file is built from a good one by one edit.
 class MalformedFile : public DataFile, public ::testing::WithParamInterface<BadFile> {
 protected:
@@ -369,6 +374,11 @@ struct BoxCase {
     int Code;
     const char* Message;
 };
+
+void PrintTo(const BoxCase& c, std::ostream* os)
+{
+    *os << "code " << c.Code;
+}
 
 class FileErrorBox : public DataFile, public ::testing::WithParamInterface<BoxCase> {};
 

@@ -64,6 +64,11 @@ struct WxStoreCase {
     uint32_t Reloaded;
 };
 
+void PrintTo(const WxStoreCase& c, std::ostream* os)
+{
+    *os << "WX " << c.WxCh << (c.InUse ? " in use" : " empty");
+}
+
 class WxLinkStore : public ChannelRecord, public ::testing::WithParamInterface<WxStoreCase> {};
 
 TEST_P(WxLinkStore, WritesByte8AndBit7)
