@@ -27,11 +27,10 @@ int32_t HexNumber(const char* digits, int count)
     return value;
 }
 
-// One piece of a line as a text stream on the original platform handed it
-// over: at most LineBufferSize - 1 bytes, a CR LF pair arriving as one LF, a
-// longer line cut into pieces. The piece ends at its first NUL, as a C string
-// does. False at the end of the file or on a read error, with nothing read.
-bool ReadPiece(std::FILE* file, char* buffer, size_t& length)
+// One chunk of a line as a text-mode stream on a CR LF system hands it over:
+// at most LineBufferSize - 1 bytes, a CR LF pair arriving as one LF, a longer
+// line cut into chunks. The chunk ends at its first NUL, as a C string does. False at the end of the file or on a read error, with nothing read.
+bool ReadChunk(std::FILE* file, char* buffer, size_t& length)
 {
     size_t n = 0;
     while (n < cmcZcfFile::LineBufferSize - 1) {
@@ -215,7 +214,7 @@ int cmcZcfFile::ReadLines(std::FILE* file, const datAddrRange* ranges)
 {
     char line[LineBufferSize];
     size_t length = 0;
-    if (!ReadPiece(file, line, length)) {
+    if (!ReadChunk(file, line, length)) {
         // Reading a folder opens but fails at once.
         return std::ferror(file) ? FE_FileOpen : FE_Format;
     }
@@ -230,7 +229,7 @@ int cmcZcfFile::ReadLines(std::FILE* file, const datAddrRange* ranges)
     if (HexNumber(line + 4, 4) != MapRevision)
         return FE_Extra;
 
-    while (ReadPiece(file, line, length)) {
+    while (ReadChunk(file, line, length)) {
         if (length == 0 || line[0] == '#')
             continue;
         // A last line may lack its line end; its last digit still counts.
