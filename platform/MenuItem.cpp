@@ -227,7 +227,8 @@ void TMenuItem::UpdateAction()
     std::string keyText = ShortCutToText(m_shortCut);
     if (!keyText.empty())
         text += QLatin1Char('\t') + AnsiToQString(keyText);  // shown with the platform's key names
-    m_action->setText(text);
+    // A separator with a text would be drawn as a titled section.
+    m_action->setText(IsLine() ? QString() : text);
     int key = ShortCutToQtKey(m_shortCut);
     m_action->setShortcut(key ? QKeySequence(key) : QKeySequence());
     m_action->setCheckable(m_checked);
