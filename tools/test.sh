@@ -8,6 +8,9 @@ ensure_packages "${BUILD_PACKAGES[@]}" libgtest-dev xvfb xauth xdotool poppler-u
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMAVREL_SANITIZE=ON -DMAVREL_TESTS=ON >/dev/null
 cmake --build build/test
 
+# The data-file reader takes files from anywhere: fuzz it for a bounded time.
+bash tools/fuzz.sh 60
+
 export QT_QPA_PLATFORM=offscreen
 export XDG_RUNTIME_DIR="$(mktemp -d)"
 # Tests never touch the user's own settings.
