@@ -122,6 +122,7 @@ TCustomGrid::TCustomGrid(TWinControl* owner) : TWinControl(owner, new GridArea),
     SetScrollBars(ssBoth);
     SetBounds(0, 0, 320, 120);
     m_parts->Canvas.Font = m_font;
+    WatchMousePosition();
 }
 
 TCustomGrid::~TCustomGrid()
@@ -460,6 +461,12 @@ void TCustomGrid::InvalidateGrid()
 {
     if (m_parts && m_parts->Area)
         m_parts->Area->viewport()->update();
+}
+
+void TCustomGrid::PaintNow()
+{
+    if (m_parts && m_parts->Area && m_parts->Area->viewport()->isVisible())
+        m_parts->Area->viewport()->repaint();
 }
 
 TCanvas* TCustomGrid::Canvas()

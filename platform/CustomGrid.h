@@ -73,6 +73,7 @@ public:
     void MouseToCell(int x, int y, int& col, int& row) const;
     void InvalidateCell(int col, int row);
     void InvalidateGrid();  // the whole area, without erasing first
+    void PaintNow();        // paints what is invalid before returning
 
     TCanvas* Canvas();  // the paint canvas inside OnDrawCell, a measuring one outside
     const TFont& Font() const { return m_font; }

@@ -13,6 +13,7 @@ uint64_t SteadyMs()
 
 // Added to the steady clock; the test seam moves it.
 uint32_t g_offset = 0;
+void (*g_sleepObserver)(uint32_t) = nullptr;
 
 }  // namespace
 
@@ -23,10 +24,19 @@ uint32_t GetTickCount()
 
 void Sleep(uint32_t ms)
 {
+    if (g_sleepObserver) {
+        g_sleepObserver(ms);
+        return;
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
 void SetTickCountForTest(uint32_t value)
 {
     g_offset = value - uint32_t(SteadyMs());
+}
+
+void SetSleepObserverForTest(void (*observer)(uint32_t ms))
+{
+    g_sleepObserver = observer;
 }

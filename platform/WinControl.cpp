@@ -271,6 +271,22 @@ int TWinControl::ClientHeight() const
     return client ? client->height() : Height();
 }
 
+void TWinControl::ClientOrigin(int& x, int& y) const
+{
+    QWidget* client = ClientWidget();
+    QPoint at = client ? client->mapToGlobal(QPoint(0, 0)) : QPoint(Left(), Top());
+    x = at.x();
+    y = at.y();
+}
+
+void TWinControl::ScreenToClient(int& x, int& y) const
+{
+    int originX = 0, originY = 0;
+    ClientOrigin(originX, originY);
+    x -= originX;
+    y -= originY;
+}
+
 void TWinControl::BoundsChanged()
 {
     if (m_syncingBounds)

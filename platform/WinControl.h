@@ -42,6 +42,9 @@ public:
 
     int ClientWidth() const;
     int ClientHeight() const;
+    // The client area's top-left corner on the screen, and a screen point in client pixels.
+    void ClientOrigin(int& x, int& y) const;
+    void ScreenToClient(int& x, int& y) const;
 
     // Aligned controls fill their parent's client area: top and bottom ones
     // at full width in the order they came, then left and right ones, and a

@@ -15,10 +15,12 @@
 #include "platform/Font.h"
 #include "platform/Label.h"
 #include "platform/Panel.h"
+#include "platform/PopupMenu.h"
 #include "platform/Printer.h"
 #include "sheets/cmcCellCapsule.h"
 #include "sheets/cmcCellObj.h"
 #include "sheets/cuiGrid.h"
+#include "sheets/cuiMenu.h"
 #include "sheets/indActiveCell.h"
 
 namespace {
@@ -74,6 +76,7 @@ cuiSheet::~cuiSheet()
     delete TitlePanel;
     TitlePanel = nullptr;
     TitleLabel = nullptr;
+    Menu.reset();
     delete GridPanel;
     GridPanel = nullptr;
     Grid = nullptr;
@@ -242,7 +245,11 @@ void cuiSheet::BuildControls()
     Grid->SetFixedCols(std::min(FixedCols, Grid->ColCount() - 1));
     Grid->SetFixedRows(std::min(FixedRows, Grid->RowCount() - 1));
     Grid->SetScrollBars(ssBoth);
-    // The per-cell popup menu comes with the sheet's key and mouse handling.
+    // The sheet opens it itself, with the entries of the cursor cell.
+    PopupMenu = new TPopupMenu(Grid);
+    PopupMenu->SetAutoPopup(false);
+    PopupMenu->SetAutoHotkeys(maManual);
+    PopupMenu->AttachTo(Grid);
 
     Grid->MoveColRow(0, 0, true, true);
     bool found = false;
@@ -254,10 +261,7 @@ void cuiSheet::BuildControls()
             }
     Move(0, 0);
 
-    Grid->OnSelectCell = [this](TCustomGrid*, int col, int row, bool& canSelect) { OnSelectCell(col, row, canSelect); };
-    Grid->OnDrawCell = [this](TCustomGrid* sender, int col, int row, const TRect& rect, TGridDrawState state) {
-        OnDrawCell(sender, col, row, rect, state);
-    };
+    InstallHandlers();
 
     if (TitlePanel)
         TitlePanel->Show();
@@ -451,11 +455,6 @@ void cuiSheet::FillCells(const std::string& sectionKey)
 void cuiSheet::OnRow(int) {}
 
 void cuiSheet::OnCell(int, int) {}
-
-void cuiSheet::OnEvent(void*, datEvent*)
-{
-    // The sheet answers its events once it handles keys, menus and redraws.
-}
 
 int32_t cuiSheet::ExtraWidth()
 {

@@ -16,13 +16,17 @@ class TCanvas;
 class TFont;
 class TImageList;
 class TLabel;
+class TInplaceEdit;
+class TMenuItem;
 class TPanel;
+class TPopupMenu;
 class TPrinter;
 class TWinControl;
 class cmcCellCapsule;
 class cmcCellObj;
 class cmcGTex;
 class cuiGrid;
+class cuiMenu;
 class indActiveCell;
 struct datEvent;
 
@@ -79,12 +83,46 @@ public:
     bool RowSelectFlag(int row) { return RowAtr.At(row).Flags & 1; }
     void SetNumberOffset(int32_t offset) { NumberOffset = offset; }
 
-    // Cursor placement (the build's share; keys and mouse extend it).
+    // One action of the item procedure on a cell, and what it answers.
+    void FillCapsule(int col, int row, cmcCellCapsule* record);
+    void DoAction(int col, int row, int32_t code, int32_t operation, const std::string* text);
+    // Invalidates the visible cells that match the record's cell under RF_ bits.
+    void RedrawMatching(cmcCellCapsule* record, uint32_t filter);
+
+    // Cursor placement.
     void SetCursor(int col, int row);
     void FocusCell(int col, int row);
     void Move(int dx, int dy);
+    void GotoItem(int32_t category, int32_t item, int32_t number);
+    int CellAt(int x, int y, bool testOnly);
     int TiedSelectable(int col, int row, int& selectableCol);
     void CursorChanged(int col, int row, int force);
+
+    // The in-place editor.
+    void StartEdit(int col, int row);
+    void EndEdit(int flag);
+    void CommitEdit();
+    void EditFromCapsule(cmcCellCapsule* record, int32_t flag);
+
+    // The multi-selection.
+    void UpdateSelection(int col, int row);
+    void ClearSelection();
+    void SetSelected(int col, int row, bool on);
+    void SetLineMark(int col, int row, bool on);
+    void UpdateLineMarks();
+    void InvalidateMarked();
+
+    TInplaceEdit* GetEditor() const { return Editor; }
+    int32_t GetEditCol() const { return EditCol; }
+    int32_t GetEditRow() const { return EditRow; }
+    TPopupMenu* GetPopupMenu() const { return PopupMenu; }
+    cuiMenu* GetMenu() const { return Menu.get(); }
+    const std::string& GetMenuName() const { return MenuName; }
+    bool MultiSelectionActive() const { return StateBits & SB_MultiActive; }
+    int32_t GetAnchorCol() const { return AnchorCol; }
+    int32_t GetAnchorRow() const { return AnchorRow; }
+    cmcCellCapsule* GetBaseCapsule() const { return BaseCapsule.get(); }
+    TWinControl* GetParent() const { return Parent; }
 
     // Drawing: one cell into its rectangle, on the grid or on the printer.
     void OnDrawCell(TCustomGrid* sender, int col, int row, const TRect& rect, TGridDrawState state);
@@ -102,8 +140,30 @@ protected:
     virtual void OnCell(int col, int row);
 
     void BuildControls();
+    void InstallHandlers();
     void OnSelectCell(int col, int row, bool& canSelect);
     static void OnEvent(void* data, datEvent* event);
+    void HandleEvent(datEvent* event);
+
+    // Grid, editor and popup-menu handlers.
+    void OnKeyDown(uint16_t& key, TShiftState shift);
+    void OnKeyUp(uint16_t& key, TShiftState shift);
+    void OnKeyPress(char& key);
+    void OnMouseDown(TMouseButton button, TShiftState shift, int x, int y);
+    void OnMouseUp(TMouseButton button, TShiftState shift, int x, int y);
+    void OnDblClick();
+    void OnMouseMove(TShiftState shift, int x, int y);
+    void OnEditorKeyDown(uint16_t& key, TShiftState shift);
+    void OnPopup();
+    static void OnGridSetFocus(void* data);
+    static void OnGridKillFocus(void* data);
+    static void OnGridTimedScroll(void* data, TGridScrollDirection direction);
+    static void OnPopupItemClick(void* data, TMenuItem* item);
+    static void RedrawHook(void* data, cmcCellCapsule* record, int32_t filter);
+    static void EditHook(void* data, cmcCellCapsule* record, int32_t flag);
+    void ClearStatusText();
+    void DropMenu();
+    void SelectRange(cmcCellCapsule* record, int col, int row);
     // Each group "(...)" of a line, in order; an unclosed one is dropped.
     template <typename Apply> static void ScanGroups(const std::string& line, Apply apply);
     void AppendRow(int32_t line);
@@ -138,6 +198,10 @@ protected:
     TPanel* TitlePanel = nullptr;
     TPanel* GridPanel = nullptr;
     cuiGrid* Grid = nullptr;
+    TInplaceEdit* Editor = nullptr;
+    int32_t EditCol = 0, EditRow = 0;
+    TPopupMenu* PopupMenu = nullptr;
+    std::unique_ptr<cuiMenu> Menu;
     const cmcCellObj* MenuCell = nullptr;
     std::string MenuName;
     clsSheeRowAtr RowAtr;
@@ -160,4 +224,5 @@ protected:
 
 private:
     int32_t m_rowsSinceLoop = 0;
+    bool m_committing = false;
 };

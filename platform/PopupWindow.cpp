@@ -1,0 +1,169 @@
+#include "platform/PopupWindow.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include "platform/AnsiText.h"
+#include "platform/QtKeys.h"
+
+// Sees the application's events for the window: key preview, and a click on
+// any other window, which takes the activation away on a desktop.
+class PopupWindowWatcher : public QObject {
+public:
+    explicit PopupWindowWatcher(TPopupWindow* window) : Window(window) {}
+    bool eventFilter(QObject* receiver, QEvent* event) override { return Window->AppEvent(receiver, event); }
+    TPopupWindow* Window;
+};
+
+struct TPopupWindow::Impl {
+    QPointer<QWidget> OwnerWindow;
+    std::unique_ptr<PopupWindowWatcher> Watcher;
+};
+
+namespace {
+
+QWidget* NewWindow(TWinControl* owner, TWindowFrame frame)
+{
+    QWidget* ownerWindow = owner && owner->Widget() ? owner->Widget()->window() : nullptr;
+    Qt::WindowFlags flags = frame == wfNone ? Qt::Window | Qt::FramelessWindowHint
+                                            : Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                                                  Qt::CustomizeWindowHint;
+    auto* window = new QWidget(ownerWindow, flags);
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
+    return window;
+}
+
+}  // namespace
+
+TPopupWindow::TPopupWindow(TWinControl* owner, TWindowFrame frame)
+    : TWinControl(owner, NewWindow(owner, frame)), m_impl(std::make_unique<Impl>())
+{
+    m_impl->OwnerWindow = Widget() ? Widget()->parentWidget() : nullptr;
+    Hide();
+    SetBounds(0, 0, 200, 150);
+    m_impl->Watcher = std::make_unique<PopupWindowWatcher>(this);
+    QCoreApplication::instance()->installEventFilter(m_impl->Watcher.get());
+}
+
+TPopupWindow::~TPopupWindow()
+{
+    m_destroying = true;
+    QCoreApplication::instance()->removeEventFilter(m_impl->Watcher.get());
+    if (OnDestroy) {
+        auto destroy = std::move(OnDestroy);
+        destroy();
+    }
+    OnDeactivate = nullptr;
+    // Back to the window it belongs to, when we had the activation.
+    QWidget* widget = Widget();
+    if (widget && widget->isActiveWindow() && m_impl->OwnerWindow)
+        m_impl->OwnerWindow->activateWindow();
+}
+
+QWidget* TPopupWindow::ClientWidget() const
+{
+    return Widget();
+}
+
+std::string TPopupWindow::Caption() const
+{
+    QWidget* widget = Widget();
+    return widget ? QStringToAnsi(widget->windowTitle()) : std::string();
+}
+
+void TPopupWindow::SetCaption(const std::string& caption)
+{
+    if (QWidget* widget = Widget())
+        widget->setWindowTitle(AnsiToQString(caption));
+}
+
+void TPopupWindow::ShowActive()
+{
+    Show();
+    if (QWidget* widget = Widget()) {
+        widget->raise();
+        widget->activateWindow();
+    }
+}
+
+void TPopupWindow::Close()
+{
+    if (QWidget* widget = Widget())
+        widget->close();
+}
+
+void TPopupWindow::Release()
+{
+    if (m_releasing || m_destroying)
+        return;
+    m_releasing = true;
+    QTimer::singleShot(0, QCoreApplication::instance(), [this, window = QPointer<QWidget>(Widget())] {
+        if (window)
+            delete this;
+    });
+}
+
+void TPopupWindow::Deactivated()
+{
+    if (!m_destroying && OnDeactivate)
+        OnDeactivate();
+}
+
+bool TPopupWindow::AppEvent(QObject* receiver, QEvent* event)
+{
+    QWidget* window = Widget();
+    if (!window || m_destroying || !receiver->isWidgetType())
+        return false;
+    auto* target = static_cast<QWidget*>(receiver);
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        if (KeyPreview && OnKeyDown && target->window() == window) {
+            uint16_t key = VirtualKeyOf(static_cast<QKeyEvent*>(event));
+            if (key) {
+                OnKeyDown(key, ShiftStateOf(static_cast<QKeyEvent*>(event)->modifiers()));
+                if (key == 0)
+                    return true;
+            }
+        }
+        break;
+    case QEvent::MouseButtonPress:
+        if (window->isVisible() && target->window() != window)
+            Deactivated();
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+bool TPopupWindow::WidgetEvent(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::WindowDeactivate:
+    case QEvent::Hide:
+        Deactivated();
+        break;
+    case QEvent::Close: {
+        TCloseAction action = caHide;
+        if (OnClose)
+            OnClose(action);
+        if (action == caNone) {
+            event->ignore();
+            return true;
+        }
+        event->accept();
+        if (action == caFree)
+            Release();
+        SetVisible(false);
+        return true;
+    }
+    default:
+        break;
+    }
+    return TWinControl::WidgetEvent(event);
+}
