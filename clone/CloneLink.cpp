@@ -6,6 +6,19 @@
 
 namespace CloneLink {
 
+namespace {
+
+void PrepareCommon(cmcCloneDrv& driver)
+{
+    driver.SetScriptDelay(ScriptDelayMs);
+    driver.SetEchoCheck(1);
+    driver.SetFrameCounterSuffix(1);
+    driver.SetBlockSize(BlockSize);
+    driver.SetWriteAnswerTimeout(WriteAnswerTimeoutMs);
+}
+
+}  // namespace
+
 void Prepare(cmcCloneDrv& driver, int comPort, bool highSpeed)
 {
     if (highSpeed) {
@@ -18,11 +31,32 @@ void Prepare(cmcCloneDrv& driver, int comPort, bool highSpeed)
     } else {
         driver.SetPort(comPort, NormalSettings);
     }
-    driver.SetScriptDelay(ScriptDelayMs);
-    driver.SetEchoCheck(1);
-    driver.SetFrameCounterSuffix(1);
-    driver.SetBlockSize(BlockSize);
-    driver.SetWriteAnswerTimeout(WriteAnswerTimeoutMs);
+    PrepareCommon(driver);
+}
+
+std::string AdjustModeScript(int32_t modelCode)
+{
+    std::string script = "(9600,N,8,1)";
+    for (int i = 0; i < 20; ++i)
+        script += "FE";
+    char head[32];
+    std::snprintf(head, sizeof head, " EEEF E8 %04X%04X 00 0000 ", unsigned(modelCode & 0xFFFF), 1u);
+    script += head;
+    for (uint8_t byte : AdjustModeCode) {
+        char digits[3];
+        std::snprintf(digits, sizeof digits, "%02X", unsigned(byte));
+        script += digits;
+    }
+    script += " FD";
+    return script;
+}
+
+void PrepareAdjust(cmcCloneDrv& driver, int comPort)
+{
+    driver.SetPort(comPort, HighSettings);
+    driver.SetPreamble(HighSpeedPreamble);
+    driver.SetDataPreamble(0);
+    PrepareCommon(driver);
 }
 
 int JudgeIdentification(const dst_CDrv_Result& result, int32_t modelCode, int32_t mapRevision)

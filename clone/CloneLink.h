@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 class cmcCloneDrv;
 struct dst_CDrv_Result;
@@ -22,6 +23,18 @@ inline constexpr int32_t BlockSize = 32;
 inline constexpr int32_t WriteAnswerTimeoutMs = 10000;
 
 void Prepare(cmcCloneDrv& driver, int comPort, bool highSpeed);
+
+// Adjust mode: the transceiver is moved to 38400 baud by a speed-change frame
+// that carries the code it wants before it enters its adjust mode. The script
+// plays once, on the first run after it is set; every run then goes at 38400.
+inline constexpr uint8_t AdjustModeCode[14] = {0x5A, 0x4B, 0x41, 0x44, 0x4A, 0x30, 0x35,
+                                               0x38, 0x33, 0x54, 0x52, 0x49, 0x4D, 0x01};
+inline constexpr int32_t AdjustScriptTimeoutMs = 1500;
+// "(9600,N,8,1)", twenty FE, EE EF E8, the model code and 1, 00, 00 00, the
+// adjust-mode code and FD.
+std::string AdjustModeScript(int32_t modelCode);
+// A run in adjust mode: 38400 baud, the script left as it is.
+void PrepareAdjust(cmcCloneDrv& driver, int comPort);
 
 // The identification handler's verdict on an answer that the driver took:
 // another model code or fewer or more than 26 information bytes give
