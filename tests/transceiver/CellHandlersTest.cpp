@@ -18,6 +18,7 @@
 #include "sheets/cmcFCache.h"
 
 #include <climits>
+#include <clocale>
 #include <cstring>
 #include <string>
 
@@ -271,6 +272,27 @@ TEST_F(CellHandlers, EqualsOnTransmitEditsTheReceiveFrequencyAndCommitMakesThemE
     EXPECT_EQ(FrequencyCellHandler(&Record, &r, 0, &Result), 1);
     EXPECT_EQ(r.FreqT, r.Freq);
     EXPECT_EQ(Record.Display, "<-");
+}
+
+TEST_F(CellHandlers, TypedFrequencyReadsAPointUnderADecimalCommaLocale)
+{
+    const std::string old = std::setlocale(LC_NUMERIC, nullptr);
+    const char* found = nullptr;
+    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8", "nl_NL.UTF-8"})
+        if (std::setlocale(LC_NUMERIC, name)) {
+            found = name;
+            break;
+        }
+    if (!found)
+        GTEST_SKIP() << "no locale with a decimal comma installed";
+
+    datCh r = Channel(1);
+    Commit("121.5");
+    FrequencyCellHandler(&Record, &r, 1, &Result);
+    const int32_t rounded = TextToRoundedInt("7.5");
+    std::setlocale(LC_NUMERIC, old.c_str());
+    EXPECT_EQ(r.Freq, 121500000u) << found;
+    EXPECT_EQ(rounded, 8) << found;
 }
 
 // ---- text cells ----
