@@ -274,6 +274,11 @@ struct ModelFitCase {
     uint32_t WxCh;
 };
 
+void PrintTo(const ModelFitCase& c, std::ostream* os)
+{
+    *os << "model " << c.Model << ", Dup " << c.Dup << ", WX " << c.WxCh;
+}
+
 std::string ModelName(const ::testing::TestParamInfo<ModelFitCase>& info)
 {
     static const char* const names[] = {"Small", "Large", "SmallWx", "LargeWx"};
