@@ -244,15 +244,13 @@ TEST(CommDevice, ComNumbersMapToSettingsOrToUsbCableNames)
     ASSERT_NE(mkdtemp(folder), nullptr);
     setenv("XDG_CONFIG_HOME", folder, 1);
     {
-        TSettings settings("Software\\Zelk\\Mavrel");
-        settings.WriteString("Ports", "COM9", "/dev/ttyACM2");
-        ASSERT_TRUE(settings.Sync());
-    }
-    {
-        // A mapping written by hand, without the type prefix, counts too.
-        std::FILE* file = std::fopen(TSettings::FileNameForKey("Software\\Zelk\\Mavrel").c_str(), "a");
+        // Written by hand, as a user maps ports: with and without the type prefix.
+        // (One write before any reader, so no cached copy of the file goes stale.)
+        std::string path = TSettings::FileNameForKey("Software\\Zelk\\Mavrel");
+        std::system(("mkdir -p '" + path.substr(0, path.rfind('/')) + "'").c_str());
+        std::FILE* file = std::fopen(path.c_str(), "w");
         ASSERT_NE(file, nullptr);
-        std::fputs("COM3=/dev/ttyS0\n", file);
+        std::fputs("[Ports]\nCOM9=string:/dev/ttyACM2\nCOM3=/dev/ttyS0\n", file);
         std::fclose(file);
     }
     EXPECT_EQ(SerialPort::DevicePathFor(9), "/dev/ttyACM2");
