@@ -1,5 +1,6 @@
 #include "platform/PopupWindow.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -145,7 +146,13 @@ bool TPopupWindow::WidgetEvent(QEvent* event)
 {
     switch (event->type()) {
     case QEvent::WindowDeactivate:
+        Deactivated();
+        break;
     case QEvent::Hide:
+        // The window it belongs to takes the activation back.
+        if (m_impl->OwnerWindow && m_impl->OwnerWindow->isVisible() &&
+            (!QApplication::activeWindow() || QApplication::activeWindow() == Widget()))
+            m_impl->OwnerWindow->activateWindow();
         Deactivated();
         break;
     case QEvent::Close: {
