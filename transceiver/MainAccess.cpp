@@ -1,0 +1,3 @@
+#include "transceiver/MainAccess.h"
+
+MainAccess* MainAccessor = nullptr;
