@@ -39,8 +39,7 @@ cuiInformation::cuiInformation(TWinControl* owner, const std::string& caption, c
     Button->SetParent(Form);
     Button->SetCaption(gtex->GetLine("GI_AppInd_Button_OkCancel", 0));
     Form->SetHeight(Form->Height() + Button->Height() + 10);
-    Button->SetBounds(Form->ClientWidth() - ButtonMargin - Button->Width(),
-                      Form->ClientHeight() - ButtonMargin - Button->Height(), Button->Width(), Button->Height());
+    PlaceButton();
     Button->SetDefault(true);
     Button->SetCancel(true);
 
@@ -51,7 +50,14 @@ cuiInformation::cuiInformation(TWinControl* owner, const std::string& caption, c
     Form->OnClose = [](TCloseAction& action) { action = caFree; };
     Form->OnDestroy = [this] { OnDestroy(); };
     Form->ShowActive();
+    PlaceButton();  // the frame is only known once the window shows
     Button->SetFocus();
+}
+
+void cuiInformation::PlaceButton()
+{
+    Button->SetBounds(Form->ClientWidth() - ButtonMargin - Button->Width(),
+                      Form->ClientHeight() - ButtonMargin - Button->Height(), Button->Width(), Button->Height());
 }
 
 cuiInformation::~cuiInformation()

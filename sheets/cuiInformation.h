@@ -26,6 +26,7 @@ public:
     TButton* GetButton() const { return Button; }
 
 private:
+    void PlaceButton();
     void OnOkClick();
     void OnDestroy();
 

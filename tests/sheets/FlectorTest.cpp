@@ -1,0 +1,223 @@
+// The value chooser beside a list cell, its keys, its choice and its closing;
+// the information dialog.
+#include <gtest/gtest.h>
+
+#include <QPointer>
+
+#include "core/cmcEvMan.h"
+#include "platform/Button.h"
+#include "platform/PopupWindow.h"
+#include "platform/Screen.h"
+#include "sheets/cuiFlector.h"
+#include "sheets/cuiInformation.h"
+#include "tests/sheets/InteractTestSupport.h"
+
+namespace {
+
+class Chooser : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        sheet = host.Build("GI_Sheet_MemoryCH");
+        ASSERT_TRUE(FocusGrid(host, sheet.get()));
+        cuiGrid* grid = sheet->GetGrid();
+        for (int r = 0; r < grid->RowCount(); ++r)
+            for (int c = 0; c < grid->ColCount(); ++c)
+                if (sheet->Cell(c, r)->Item == CL_Mch_Dup && sheet->Cell(c, r)->Number == 2) {
+                    col = c;
+                    row = r;
+                }
+        sheet->FocusCell(col, row);
+        // Enter on a Dup cell opens its list with the cursor on the present value.
+        script.Answer = [this](cmcCellCapsule* record) -> int8_t {
+            bool enter = record->Code == AC_Enter || record->Operation == CL_PMenu_Edit;
+            if (record->InputKind == IM_Key && enter && record->Cell->Item == CL_Mch_Dup) {
+                flector = new cuiFlector(record, CL_FlexMarking, 0, &GTex, "GI_Sheet_Sel_Mch_Dup");
+                window = flector->GetForm()->Widget();
+            }
+            return record->InputKind == IM_Chosen ? IR_Changed : IR_None;
+        };
+    }
+    void TearDown() override { ResetScreenForTest(); }
+    void Open()
+    {
+        Key(sheet.get(), Qt::Key_Return);
+        ASSERT_TRUE(window);
+        ASSERT_TRUE(WaitUntil([&] { return window && window->isActiveWindow(); }));
+    }
+    cuiSheet* List() { return flector->GetSheet(); }
+    bool Closed()
+    {
+        return WaitUntil([&] { return window.isNull(); });
+    }
+    int Choices() const
+    {
+        int n = 0;
+        for (const ActionCall& call : script.Calls)
+            n += call.InputKind == IM_Chosen;
+        return n;
+    }
+
+    SheetHost host;
+    ItemScript script;
+    std::unique_ptr<cuiSheet> sheet;
+    cuiFlector* flector = nullptr;
+    QPointer<QWidget> window;
+    int col = 0, row = 0;
+};
+
+TEST_F(Chooser, OpensBesideTheCellWithTheCursorOnThePresentValue)
+{
+    Open();
+    TRect cell = sheet->GetGrid()->CellRect(col, row);
+    int originX = 0, originY = 0;
+    sheet->GetGrid()->ClientOrigin(originX, originY);
+    TPopupWindow* form = flector->GetForm();
+    EXPECT_EQ(form->Left(), originX + cell.Left + 8);
+    EXPECT_EQ(form->Top(), originY + cell.Bottom);
+    EXPECT_GE(form->Width(), List()->ExtraWidth());
+    EXPECT_GE(form->Height(), List()->ExtraHeight());
+    EXPECT_EQ(List()->GetGrid()->ScrollBars(), ssNone);
+    EXPECT_EQ(List()->GetGrid()->Row(), 0);
+    EXPECT_TRUE(List()->GetGrid()->Focused());
+}
+
+TEST_F(Chooser, ArrowsWrapInTheListAndEnterChooses)
+{
+    Open();
+    Key(List(), Qt::Key_Down);
+    EXPECT_EQ(List()->GetGrid()->Row(), 1);
+    Key(List(), Qt::Key_Down);  // past the last entry: the first again
+    EXPECT_EQ(List()->GetGrid()->Row(), 0);
+    Key(List(), Qt::Key_Up);
+    EXPECT_EQ(List()->GetGrid()->Row(), 1);
+    Type(GridWidget(List()), "x");  // letters do nothing in a list
+    EXPECT_EQ(Choices(), 0);
+    Key(List(), Qt::Key_Return);
+    ASSERT_EQ(Choices(), 1);
+    const ActionCall& choice = script.Calls.back();
+    EXPECT_EQ(choice.Item, CL_Mch_Dup);  // the opener's cell
+    EXPECT_EQ(choice.Number, 2);
+    EXPECT_EQ(choice.ChosenItem, CL_FlexMarking);
+    EXPECT_EQ(choice.ChosenNumber, 1);
+    EXPECT_TRUE(Closed());
+}
+
+TEST_F(Chooser, WithScrollBarsTheArrowsStopAtTheEnds)
+{
+    Open();
+    List()->GetGrid()->SetScrollBars(ssBoth);
+    Key(List(), Qt::Key_Down);
+    Key(List(), Qt::Key_Down);
+    EXPECT_EQ(List()->GetGrid()->Row(), 1);
+    Key(List(), Qt::Key_PageUp);
+    EXPECT_EQ(List()->GetGrid()->Row(), 0);
+}
+
+TEST_F(Chooser, EscClosesWithoutAChoice)
+{
+    Open();
+    Key(List(), Qt::Key_Escape);
+    EXPECT_TRUE(Closed());
+    EXPECT_EQ(Choices(), 0);
+}
+
+TEST_F(Chooser, ClickElsewhereClosesWithoutAChoice)
+{
+    Open();
+    QWidget* viewport = GridWidget(sheet.get())->findChild<QWidget*>("qt_scrollarea_viewport");
+    QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
+    EXPECT_TRUE(Closed());
+    EXPECT_EQ(Choices(), 0);
+}
+
+TEST_F(Chooser, CommitEventClosesIt)
+{
+    Open();
+    EvMan.Send(EV_Edit_Commit, 0, 0);
+    EXPECT_TRUE(Closed());
+    EXPECT_EQ(Choices(), 0);
+}
+
+TEST_F(Chooser, ReleaseOfTheLeftButtonChooses)
+{
+    Open();
+    cuiGrid* list = List()->GetGrid();
+    TRect rect = list->CellRect(0, 1);
+    QWidget* viewport = GridWidget(List())->findChild<QWidget*>("qt_scrollarea_viewport");
+    QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, QPoint(rect.Left + 2, rect.Top + 2));
+    ASSERT_EQ(Choices(), 1);
+    EXPECT_EQ(script.Calls.back().ChosenNumber, 1);
+    EXPECT_TRUE(Closed());
+}
+
+TEST_F(Chooser, OpenerSheetGoingClosesIt)
+{
+    Open();
+    sheet.reset();
+    EXPECT_TRUE(Closed());
+}
+
+// Placement against a work area set around the grid's own origin.
+struct PlaceCase {
+    const char* Name;
+    TRect Work;      // relative to the grid's client origin
+    TRect Cell;      // in the grid
+    int Left, Top;   // expected, relative to the origin
+};
+
+const PlaceCase PlaceCases[] = {
+    {"BelowTheCellEightPixelsIn", {0, 0, 1000, 700}, {100, 100, 150, 120}, 108, 120},
+    {"AboveTheCellWhenBelowIsTooLow", {0, 0, 1000, 600}, {100, 550, 150, 570}, 108, 470},
+    {"BottomAlignedAndLeftOfTheCellNearTheCorner", {0, 0, 1000, 150}, {950, 60, 990, 80}, 850, 70},
+    {"RightEdgeWithoutBottomAlignment", {0, 0, 1000, 700}, {950, 100, 990, 120}, 900, 120},
+    {"KeptInsideWhenTheCellIsLeftOfTheWorkArea", {200, 50, 1000, 700}, {20, 100, 60, 120}, 200, 120},
+    {"KeptInsideWhenTheCellIsAboveTheWorkArea", {0, 300, 1000, 700}, {100, 10, 150, 30}, 108, 300},
+};
+
+class ChooserPlacement : public ::testing::TestWithParam<PlaceCase> {};
+
+TEST_P(ChooserPlacement, StaysBesideTheCellAndOnScreen)
+{
+    SheetHost host;
+    auto sheet = host.Build("GI_Sheet_MemoryCH");
+    int ox = 0, oy = 0;
+    sheet->GetGrid()->ClientOrigin(ox, oy);
+    const PlaceCase& c = GetParam();
+    SetWorkAreaForTest(TRect{ox + c.Work.Left, oy + c.Work.Top, ox + c.Work.Right, oy + c.Work.Bottom});
+    TPopupWindow window(sheet->GetGrid(), wfNone);
+    window.SetBounds(0, 0, 100, 80);
+    TRect cell = c.Cell;
+    cmcCellCapsule record;
+    record.Owner = sheet->GetGrid();
+    record.CellRect = &cell;
+    cuiFlector::PlaceAtCell(&record, &window);
+    ResetScreenForTest();
+    EXPECT_EQ(window.Left() - ox, c.Left);
+    EXPECT_EQ(window.Top() - oy, c.Top);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ChooserPlacement, ::testing::ValuesIn(PlaceCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(Information, OwnerTakesNoInputUntilOkAnswersEnterOrEsc)
+{
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+        SheetHost host;
+        ItemScript script;
+        auto* dialog = new cuiInformation(&host.Form, "Clone Information", &InteractTexts(), "T_Info", &host.Marks);
+        QPointer<QWidget> window = dialog->GetForm()->Widget();
+        EXPECT_FALSE(host.Form.Enabled());
+        EXPECT_EQ(dialog->GetButton()->Caption(), "OK");
+        EXPECT_EQ(dialog->GetForm()->Caption(), "Clone Information");
+        ASSERT_TRUE(WaitUntil([&] { return dialog->GetButton()->Focused(); }));
+        TButton* button = dialog->GetButton();
+        EXPECT_EQ(button->Left() + button->Width(), dialog->GetForm()->ClientWidth() - 5);
+        EXPECT_EQ(button->Top() + button->Height(), dialog->GetForm()->ClientHeight() - 5);
+        QTest::keyClick(button->Widget(), key);
+        EXPECT_TRUE(WaitUntil([&] { return window.isNull(); })) << key;
+        EXPECT_TRUE(host.Form.Enabled());
+    }
+}
+
+}  // namespace
