@@ -8,26 +8,9 @@
 #include "sheets/ItemProc.h"
 #include "sheets/ItemNames.h"
 #include "sheets/cmcCellCapsule.h"
+#include "sheets/IndentedBody.h"
 #include "sheets/cmcCellObj.h"
 #include "sheets/indActiveCell.h"
-
-namespace {
-
-// Bytes before the first '+', the whole length without one.
-size_t LineDepth(const std::string& line)
-{
-    size_t plus = line.find('+');
-    return plus == std::string::npos ? line.size() : plus;
-}
-
-// The text after the first '+'; the whole line without one.
-std::string CellTextOf(const std::string& line)
-{
-    size_t plus = line.find('+');
-    return plus == std::string::npos ? line : line.substr(plus + 1);
-}
-
-}  // namespace
 
 cuiMenu::cuiMenu(TWinControl* owner, TMenuItem* root, cmcGTex* gtex, const char* prefix,
                  ClickFunction onClick, void* clickData)
@@ -86,7 +69,7 @@ int cuiMenu::AddLevel(TMenuItem* parent, const std::string& bodyKey, int firstLi
         std::string line = GTex->GetLine(bodyKey, firstLine + used);
         if (!line.empty() && line[0] == '#')
             break;
-        size_t lineDepth = LineDepth(line);
+        size_t lineDepth = BodyLineDepth(line);
         if (used == 0) {
             last = AddItem(parent, line, source);
             depth = lineDepth;
@@ -106,7 +89,7 @@ TMenuItem* cuiMenu::AddItem(TMenuItem* parent, const std::string& line, cuiMenu*
 {
     auto* cell = new cmcCellObj;
     KeepCell(cell);
-    cell->Parse(CellTextOf(line).c_str(), nullptr, BasicCell);
+    cell->Parse(BodyLineCellText(line).c_str(), nullptr, BasicCell);
     auto* item = new TMenuItem(source ? source->Root : parent);
     item->SetCaption(cell->GetText());
     if (cell->Value)

@@ -7,25 +7,8 @@
 #include "platform/TreeNode.h"
 #include "platform/TreeNodes.h"
 #include "platform/TreeView.h"
+#include "sheets/IndentedBody.h"
 #include "sheets/cmcCellObj.h"
-
-namespace {
-
-// Bytes before the first '+', the whole length without one.
-size_t LineDepth(const std::string& line)
-{
-    size_t plus = line.find('+');
-    return plus == std::string::npos ? line.size() : plus;
-}
-
-// The text after the first '+'; the whole line without one.
-std::string CellTextOf(const std::string& line)
-{
-    size_t plus = line.find('+');
-    return plus == std::string::npos ? line : line.substr(plus + 1);
-}
-
-}  // namespace
 
 cuiTree::cuiTree(TWinControl* parent, cmcGTex* gtex, const char* prefix, TImageList* images)
     : Parent(parent), GTex(gtex), Prefix(prefix ? prefix : ""), Images(images)
@@ -87,7 +70,7 @@ int cuiTree::AddLevel(TTreeNode* parent, const std::string& bodyKey, int firstLi
         std::string line = GTex->GetLine(bodyKey, firstLine + used);
         if (!line.empty() && line[0] == '#')
             break;
-        size_t lineDepth = LineDepth(line);
+        size_t lineDepth = BodyLineDepth(line);
         if (used == 0) {
             last = AddNode(parent, line);
             depth = lineDepth;
@@ -107,7 +90,7 @@ TTreeNode* cuiTree::AddNode(TTreeNode* parent, const std::string& line)
 {
     auto* cell = new cmcCellObj;
     OwnCell(cell);
-    cell->Parse(CellTextOf(line).c_str(), nullptr, BasicCell);
+    cell->Parse(BodyLineCellText(line).c_str(), nullptr, BasicCell);
     TTreeNode* node = Nodes->AddChildObject(parent, cell->GetText(), cell);
     node->SetImageIndex(cell->ImageIndex);
     node->SetSelectedIndex(cell->ImageIndex);
