@@ -22,6 +22,9 @@ public:
     virtual int32_t IsExpertMode() const = 0;
     virtual cmcFCache* ValueLists() = 0;
     virtual datClipCh* Clipboard() = 0;
+    // The compare base of the diagnostic memory view, as many bytes as the
+    // current image; null while the controller keeps none.
+    virtual uint8_t* CompareBaseBytes() { return nullptr; }
     // The transceiver's last identification answer, 26 bytes (16: variant flags, 17: recall option).
     virtual const uint8_t* IdentAnswerBytes() const = 0;
     // The folder of the last opened or saved file.
