@@ -1,8 +1,12 @@
-// Program entry; the shell's start-up grows here.
+// Program entry: one instance, one main window, one message loop.
+#include <exception>
+
+#include "app/TForm1.h"
 #include "app/environ/indEnviron.h"
+#include "app/indMain.h"
 #include "core/Globals.h"
 #include "platform/Application.h"
-#include "platform/Form.h"
+#include "platform/MessageBox.h"
 
 int main(int argc, char** argv)
 {
@@ -11,17 +15,15 @@ int main(int argc, char** argv)
         return 0;
 
     SetCommandLineArguments(argc, argv);
-    AttachBuiltinTexts();
     TApplication application(argc, argv);
-    application.Title = GTex.GetText("GI_Sys_AppTitle");
-
-    TForm mainForm;
-    application.MainForm = &mainForm;
-    mainForm.SetCaption(application.Title);
-    mainForm.SetBounds(mainForm.Left(), mainForm.Top(), Environ.Width, Environ.Height);
-    mainForm.Show();
-
-    int exitCode = application.Run();
-    application.MainForm = nullptr;
-    return exitCode;
+    try {
+        TForm1 form(&MainCtl);
+        application.MainForm = &form;
+        application.Run();
+        application.MainForm = nullptr;
+    } catch (const std::exception& error) {
+        // Shown, then the global objects still go down in order and the settings are saved.
+        MessageBox(nullptr, error.what(), GTex.GetText("GI_Sys_AppTitle").c_str(), MB_OK | MB_ICONERROR);
+    }
+    return 0;
 }

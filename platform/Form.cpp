@@ -94,6 +94,24 @@ int TForm::MinimumHeight() const
     return widget ? widget->minimumHeight() : 0;
 }
 
+bool TForm::NormalBounds(TRect& rect) const
+{
+    QWidget* widget = Widget();
+    if (!widget)
+        return false;
+    if (widget->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)) {
+        QRect normal = widget->normalGeometry();
+        if (!normal.isValid())
+            return false;
+        QSize frame = widget->frameGeometry().size() - widget->size();
+        rect = TRect{normal.left(), normal.top(), normal.left() + normal.width() + frame.width(),
+                     normal.top() + normal.height() + frame.height()};
+        return true;
+    }
+    rect = TRect{Left(), Top(), Left() + Width(), Top() + Height()};
+    return true;
+}
+
 bool TForm::QueryAndClose()
 {
     bool canClose = true;

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/Screen.h"
 #include "platform/WinControl.h"
 
 enum TCloseAction { caNone, caHide, caFree, caMinimize };
@@ -26,6 +27,9 @@ public:
     void SetMinimumSize(int width, int height);
     int MinimumWidth() const;
     int MinimumHeight() const;
+    // The window's restored bounds, also while it is maximised or minimised;
+    // false when the window has none to tell.
+    bool NormalBounds(TRect& rect) const;
 
     // canClose starts true; set false to keep the window open.
     std::function<void(bool& canClose)> OnCloseQuery;

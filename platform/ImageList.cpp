@@ -81,3 +81,17 @@ const QImage* TImageList::ImageAt(int index) const
         return nullptr;
     return &m_images->List[size_t(index)];
 }
+
+int TImageList::AddBuiltinIcon(TBuiltinIconSet set, int index)
+{
+    const QImage* icon = BuiltinIcon(set, index);
+    if (!icon) {
+        m_images->List.push_back(Blank(m_width, m_height));
+        return Count() - 1;
+    }
+    QImage image = icon->size() == QSize(m_width, m_height)
+                       ? *icon
+                       : icon->scaled(m_width, m_height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    m_images->List.push_back(image.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    return Count() - 1;
+}

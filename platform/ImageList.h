@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "platform/BuiltinIcons.h"
+
 class QImage;
 
 // A row of equally sized images, drawn onto a canvas by index.
@@ -19,6 +21,9 @@ public:
     // The marks of sheet cells: 0 to 3 plain placeholders, 4 the warning
     // (a yellow triangle with '!'), 5 the error (a white cross on red).
     void AddMarkImages();
+    // Appends one of the program's own icons, scaled to the list's size, and
+    // returns its index; where the set has none a blank image keeps the place.
+    int AddBuiltinIcon(TBuiltinIconSet set, int index);
 
     // Platform-internal: the image at an index, null outside the list.
     const QImage* ImageAt(int index) const;

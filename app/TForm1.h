@@ -1,0 +1,36 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/Font.h"
+#include "platform/Form.h"
+
+class TImageList;
+class indMain;
+
+// The main window: caption, font and bounds from the texts and the settings,
+// the tree and tool-bar icons, and the controller that builds its contents.
+class TForm1 : public TForm {
+public:
+    explicit TForm1(indMain* controller);
+    ~TForm1() override;
+
+    TImageList* TreeImages() const { return m_treeImages.get(); }
+    TImageList* BarImages() const { return m_barImages.get(); }
+    const TFont& Font() const { return m_font; }
+
+    // Keeps at least 16 pixels of the window inside the work area.
+    static void ClampToWorkArea(int& left, int& top, int width, const TRect& area);
+
+    static constexpr int TreeIconCount = 6;
+    static constexpr int BarIconCount = 13;
+
+private:
+    indMain* m_controller;
+    TFont m_font;
+    std::unique_ptr<TImageList> m_treeImages;
+    std::unique_ptr<TImageList> m_barImages;
+};
+
+// The main form while it exists.
+extern TForm1* Form1;
