@@ -32,6 +32,7 @@
 #include "sheets/cuiMenu.h"
 #include "sheets/cuiSheet.h"
 #include "sheets/cuiToolBar.h"
+#include "transceiver/ItemProcedure.h"
 #include "transceiver/MapRules.h"
 #include "transceiver/cmcEeprom.h"
 #include "transceiver/datClipCh.h"
@@ -50,6 +51,7 @@ std::string NamePart(const std::string& path)
 cuiMain::cuiMain(const char*, int32_t capacity) : MapSize(capacity)
 {
     AttachBuiltinTexts();
+    InstallItemProcedure();
     FCache = std::make_unique<cmcFCache>();
     InitDataFolder();
     FileName.clear();
@@ -376,6 +378,11 @@ void cuiMain::ToggleToolBar()
     Environ.ToolbarVisible = Environ.ToolbarVisible == 0 ? 1 : 0;
     if (ToolBar)
         ToolBar->ToolBar()->SetVisible(Environ.ToolbarVisible == 1);
+}
+
+uint8_t* cuiMain::CompareBaseBytes()
+{
+    return CompareImage ? CompareImage->GetData() : nullptr;
 }
 
 int32_t cuiMain::OpenSheetMode() const

@@ -100,6 +100,7 @@ public:
     int32_t IsExpertMode() const override { return ExpertMode; }
     cmcFCache* ValueLists() override { return FCache.get(); }
     datClipCh* Clipboard() override { return ClipCh.get(); }
+    uint8_t* CompareBaseBytes() override;
     const uint8_t* IdentAnswerBytes() const override { return IdentAnswer; }
     const std::string& GetLastFolder() const override { return LastFolder; }
     int32_t OpenSheetMode() const override;
