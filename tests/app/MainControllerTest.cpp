@@ -1,0 +1,371 @@
+// The main window with its controller: parts, sheets from the tree, title and
+// modified state, the save question on close, the model change, expert mode.
+#include "tests/app/ShellTestSupport.h"
+
+#include <algorithm>
+#include <cstring>
+#include <ostream>
+
+#include "app/iuiSh_ColCutM31.h"
+#include "core/Globals.h"
+#include "core/cmcTask.h"
+#include "platform/ImageList.h"
+#include "platform/Panel.h"
+#include "platform/MenuItem.h"
+#include "platform/StatusBar.h"
+#include "platform/ToolBar.h"
+#include "sheets/ItemNames.h"
+#include "sheets/cuiGrid.h"
+#include "sheets/cuiMenu.h"
+#include "sheets/cuiToolBar.h"
+#include "transceiver/MainAccess.h"
+#include "transceiver/MemoryMap.h"
+
+namespace {
+
+TEST_F(ShellTest, WindowHasMenuToolBarTreeAndStatusLine)
+{
+    Start();
+    ASSERT_TRUE(Form->Visible());
+    EXPECT_EQ(Form->Caption(), "Untitled - Mavrel");
+    EXPECT_EQ(Main->GetModified(), 0);
+    EXPECT_EQ(MainAccessor, Main.get());
+
+    TMenuItem* root = Main->GetMainMenu()->RootItem();
+    std::vector<std::string> captions;
+    for (int i = 0; i < root->Count(); ++i)
+        captions.push_back(root->Items(i)->Caption());
+    EXPECT_EQ(captions, (std::vector<std::string>{"&File", "&View", "COM &Port", "&Clone", "&Model", "&Help"}));
+
+    std::vector<int32_t> buttons;
+    TToolBar* bar = Main->GetToolBar()->ToolBar();
+    for (int i = 0; i < bar->ButtonCount(); ++i) {
+        cmcCellObj* cell = cuiToolBar::CellOf(bar->Buttons(i));
+        if (cell && cell->Item != CL_None && cell->Item != CL_Null)
+            buttons.push_back(cell->Item);
+    }
+    std::sort(buttons.begin(), buttons.end());
+    EXPECT_EQ(buttons, (std::vector<int32_t>{CL_Menu_File_New, CL_Menu_File_Open, CL_Menu_File_Save,
+                                             CL_Menu_Clone_Read, CL_Menu_Clone_Write, CL_Menu_Clone_Info}));
+    EXPECT_TRUE(Main->GetToolBar()->ToolBar()->Visible());
+
+    TTreeNodes* nodes = Main->GetTree()->TreeNodes();
+    EXPECT_EQ(nodes->Item(0)->Text(), "ZK-M31(WX)");
+    EXPECT_NE(NodeByText("WX CH"), nullptr);
+    EXPECT_EQ(NodeByText("EXPERT"), nullptr);  // outside expert mode
+    EXPECT_NE(NodeByValue("[St_ColCut]GI_Sheet_MemoryCH,9,180"), nullptr);
+
+    EXPECT_EQ(Main->GetStatusBar()->PanelCount(), 2);
+    EXPECT_EQ(Main->GetLeftPanel()->Width(), 180);
+    EXPECT_GE(Form->Width(), 400);
+    EXPECT_EQ(Form->TreeImages()->Count(), TForm1::TreeIconCount);
+    EXPECT_EQ(Form->BarImages()->Count(), TForm1::BarIconCount);
+}
+
+TEST_F(ShellTest, FirstTickOpensTheTopPage)
+{
+    Start();
+    EXPECT_EQ(Main->GetSheet(), nullptr);
+    ASSERT_TRUE(WaitForSheet("GI_Sheet_TopPage"));
+}
+
+TEST_F(ShellTest, SelectingATreeNodeOpensItsSheet)
+{
+    Start();
+    ASSERT_TRUE(WaitForSheet("GI_Sheet_TopPage"));
+    const std::string bank3 = "[St_ColCut]GI_Sheet_MemoryCH,3,60";
+    TTreeNode* node = NodeByValue(bank3);
+    ASSERT_NE(node, nullptr);
+    Main->GetTree()->TreeView()->SetSelected(node);
+    ASSERT_TRUE(WaitForSheet(bank3));
+    auto* sheet = dynamic_cast<iuiSh_ColCutM31*>(Main->GetSheet());
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->GetBank(), 3);
+    EXPECT_EQ(sheet->GetNumberOffset(), 60);
+
+    // Choosing the open sheet's node again leaves the sheet as it is.
+    cuiSheet* open = Main->GetSheet();
+    Main->GetTree()->TreeView()->SetSelected(Main->GetTree()->TreeNodes()->Item(0));
+    Main->GetTree()->TreeView()->SetSelected(node);
+    RunUntil([] { return false; }, 400);
+    EXPECT_EQ(Main->GetSheet(), open);
+}
+
+TEST_F(ShellTest, ReopenedSheetGetsItsCursorAndScrollBack)
+{
+    Environ.Height = 300;  // short enough that bank rows scroll
+    Start();
+    ASSERT_TRUE(WaitForSheet("GI_Sheet_TopPage"));
+    const std::string bank0 = "[St_ColCut]GI_Sheet_MemoryCH,0,0";
+    const std::string bank1 = "[St_ColCut]GI_Sheet_MemoryCH,1,20";
+    Main->OpenSheet(bank0.c_str());
+    cuiGrid* grid = Main->GetSheet()->GetGrid();
+    int col = grid->Col();
+    int row = grid->RowCount() - 3;
+    Main->GetSheet()->FocusCell(col, row);
+    int topRow = grid->TopRow();
+    ASSERT_EQ(grid->Row(), row);
+
+    Main->OpenSheet(bank1.c_str());
+    EXPECT_NE(Main->GetSheet()->GetGrid()->Row(), row);
+    Main->OpenSheet(bank0.c_str());
+    grid = Main->GetSheet()->GetGrid();
+    EXPECT_EQ(grid->Col(), col);
+    EXPECT_EQ(grid->Row(), row);
+    EXPECT_EQ(grid->TopRow(), topRow);
+
+    int32_t c, r, l, t;
+    EXPECT_TRUE(Main->FindHistory(bank1.c_str(), c, r, l, t));
+    EXPECT_TRUE(Main->FindHistory(bank0.c_str(), c, r, l, t));
+    EXPECT_EQ(r, row);
+    // One entry per reference: the top page, bank 0 and bank 1.
+    EXPECT_EQ(Main->HistoryCount(), 3);
+    // Keys are compared exactly.
+    std::string upper = bank0;
+    upper[12] = 'g';
+    EXPECT_FALSE(Main->FindHistory(upper.c_str(), c, r, l, t));
+    EXPECT_EQ(c + r + l + t, 0);
+}
+
+TEST_F(ShellTest, FontSizeRebuildsTheSheetOnTheSameCell)
+{
+    Start();
+    ASSERT_TRUE(WaitForSheet("GI_Sheet_TopPage"));
+    const std::string bank2 = "[St_ColCut]GI_Sheet_MemoryCH,2,40";
+    Main->GetTree()->TreeView()->SetSelected(NodeByValue(bank2));
+    ASSERT_TRUE(WaitForSheet(bank2));
+    cuiGrid* grid = Main->GetSheet()->GetGrid();
+    Main->GetSheet()->FocusCell(grid->Col(), 7);
+    grid->SetFocus();
+    cuiSheet* before = Main->GetSheet();
+    Main->SetFontSize(150);
+    EXPECT_EQ(Main->GetSheet(), nullptr);
+    ASSERT_TRUE(RunUntil([&] { return Main->GetSheet() != nullptr; }));
+    EXPECT_NE(Main->GetSheet(), before);
+    EXPECT_EQ(Main->GetSheet()->GetKey(), bank2);
+    EXPECT_EQ(Main->GetSheet()->GetGrid()->Row(), 7);
+}
+
+TEST_F(ShellTest, ModifiedStateFollowsTheImageAndStays)
+{
+    Start();
+    EXPECT_EQ(Main->IsModified(), 0);
+    uint8_t* image = Main->CurrentImageData();
+    uint8_t old = image[MemoryMap::BankNames];
+    image[MemoryMap::BankNames] = uint8_t(old ^ 0x01);
+    EXPECT_EQ(Main->IsModified(), 1);
+    image[MemoryMap::BankNames] = old;  // edited back: still modified
+    EXPECT_EQ(Main->IsModified(), 1);
+    EXPECT_EQ(Form->Caption(), "Untitled - Mavrel");
+    Main->MarkSaved();
+    EXPECT_EQ(Main->IsModified(), 0);
+    Main->SetFileName("/home/pilot/club/tower.zcf");
+    EXPECT_EQ(Form->Caption(), "tower.zcf - Mavrel");
+    EXPECT_EQ(Application->Title, "tower.zcf - Mavrel");
+}
+
+TEST_F(ShellTest, UntitledNameLiesInTheLastFolder)
+{
+    for (const char* folder : {"/tmp/radios", "/tmp/radios/"}) {
+        Environ.CurrentDirectory = folder;
+        indMain main(std::vector<std::string>{"mavrel"});
+        EXPECT_EQ(main.GetFileName(), "/tmp/radios/Untitled") << folder;
+    }
+}
+
+TEST_F(ShellTest, CloseAsksToSaveAndCancelKeepsTheWindow)
+{
+    Start();
+    ASSERT_TRUE(WaitForSheet("GI_Sheet_TopPage"));
+    Main->CurrentImageData()[MemoryMap::Comment] ^= 0x20;
+    ASSERT_EQ(Main->IsModified(), 1);
+
+    MessageBoxScript::Begin();
+    MessageBoxScript::PushAnswer(IDCANCEL);
+    Form->Close();
+    ASSERT_EQ(MessageBoxScript::Log().size(), 1u);
+    const auto& box = MessageBoxScript::Log()[0];
+    EXPECT_EQ(box.Text, "Save changes to Untitled?");
+    EXPECT_EQ(box.Title, "Mavrel");
+    EXPECT_EQ(box.Flags, unsigned(MB_YESNOCANCEL | MB_ICONWARNING));
+    EXPECT_TRUE(Form->Visible());
+    EXPECT_NE(Main->GetTree(), nullptr);
+
+    // Yes on an untitled image that cannot be saved keeps the window as well.
+    MessageBoxScript::PushAnswer(IDYES);
+    Form->Close();
+    EXPECT_TRUE(Form->Visible());
+
+    Environ.Width = 0;
+    MessageBoxScript::PushAnswer(IDNO);
+    Form->Close();
+    EXPECT_FALSE(Form->Visible());
+    EXPECT_EQ(MessageBoxScript::Log().size(), 3u);
+    EXPECT_EQ(Main->GetTree(), nullptr);
+    EXPECT_EQ(Main->GetSheet(), nullptr);
+    EXPECT_EQ(Main->GetTask()->IsStopped(), 1);
+    EXPECT_EQ(Environ.Width, Form->Width());
+    EXPECT_EQ(Environ.SplitterV, 180);
+}
+
+TEST_F(ShellTest, UnmodifiedCloseAsksNothingAndDisabledFormRefuses)
+{
+    Start();
+    MessageBoxScript::Begin();
+    Form->SetEnabled(false);
+    Form->Close();
+    EXPECT_TRUE(Form->Visible());
+    Form->SetEnabled(true);
+    Form->Close();
+    EXPECT_FALSE(Form->Visible());
+    EXPECT_TRUE(MessageBoxScript::Log().empty());
+}
+
+TEST_F(ShellTest, ModelChangeAsksAndRebuildsTheTree)
+{
+    Start();
+    ASSERT_TRUE(WaitForSheet("GI_Sheet_TopPage"));
+    MessageBoxScript::Begin();
+
+    Main->SetModel(3, 1);  // the current model: no question
+    EXPECT_TRUE(MessageBoxScript::Log().empty());
+
+    iuiTreeM31* tree = Main->GetTree();
+    MessageBoxScript::PushAnswer(IDCANCEL);
+    Main->SetModel(1, 1);
+    ASSERT_EQ(MessageBoxScript::Log().size(), 1u);
+    EXPECT_EQ(MessageBoxScript::Log()[0].Text, "Change model.");
+    EXPECT_EQ(MessageBoxScript::Log()[0].Flags, unsigned(MB_OKCANCEL | MB_ICONWARNING));
+    EXPECT_EQ(Environ.ModelType, 3);
+    EXPECT_EQ(Main->GetTree(), tree);
+
+    std::vector<uint8_t> before(Main->CurrentImageData(), Main->CurrentImageData() + Main->ImageSize());
+    MessageBoxScript::PushAnswer(IDOK);
+    Main->SetModel(1, 1);
+    EXPECT_EQ(Environ.ModelType, 1);
+    EXPECT_EQ(Main->GetTree()->TreeNodes()->Item(0)->Text(), "ZK-M31");
+    EXPECT_EQ(NodeByText("WX CH"), nullptr);
+    EXPECT_EQ(Main->GetModified(), 0);
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), Main->CurrentImageData()));
+    ASSERT_TRUE(WaitForSheet("GI_Sheet_TopPage"));
+
+    MessageBoxScript::PushAnswer(IDOK);
+    Main->SetModel(2, 1);
+    EXPECT_EQ(Main->GetTree()->TreeNodes()->Item(0)->Text(), "ZK-M5(WX)");
+    EXPECT_NE(NodeByText("WX CH"), nullptr);
+}
+
+TEST_F(ShellTest, BankLabelsRenameTheBankNodes)
+{
+    Start();
+    uint8_t* image = Main->CurrentImageData();
+    std::memcpy(image + MemoryMap::BankNames + 3 * MemoryMap::BankNameSize, "TOWER1", 6);
+    EvMan.Send(EV_Data_Changed, 0, 0);
+    TTreeNode* node = NodeByValue("[St_ColCut]GI_Sheet_MemoryCH,3,60");
+    ASSERT_NE(node, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return node->Text() == "3: TOWER1"; }));
+    EXPECT_EQ(NodeByValue("[St_ColCut]GI_Sheet_Recall,10,200")->Text(), "Recall");
+}
+
+struct ExpertCase {
+    std::vector<std::string> Arguments;
+    int32_t Expert;
+    const char* PanelText;
+};
+
+void PrintTo(const ExpertCase& c, std::ostream* out)
+{
+    for (const std::string& argument : c.Arguments)
+        *out << argument << ' ';
+}
+
+class ExpertSwitchTest : public ShellTest, public ::testing::WithParamInterface<ExpertCase> {};
+
+TEST_P(ExpertSwitchTest, CommandLineGivesExpertMode)
+{
+    indMain main(GetParam().Arguments);
+    EXPECT_EQ(main.IsExpertMode(), GetParam().Expert);
+    EXPECT_EQ(main.GetPanelText(), GetParam().PanelText);
+    EXPECT_EQ(main.GetModelCode(), 0x4638);
+    EXPECT_EQ(main.GetMapRevision(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Switches, ExpertSwitchTest,
+                         ::testing::Values(ExpertCase{{"mavrel"}, 0, ""},
+                                           ExpertCase{{"mavrel", "/expert"}, 1, "[ EXPERT ]"},
+                                           ExpertCase{{"mavrel", "/EXPERT"}, 1, "[ EXPERT ]"},
+                                           ExpertCase{{"/ExPeRt"}, 1, "[ EXPERT ]"},
+                                           ExpertCase{{"mavrel", "/expertx"}, 0, ""},
+                                           ExpertCase{{"mavrel", "-expert"}, 0, ""},
+                                           ExpertCase{{"mavrel", "/expert", "/expert"}, 1, "[ EXPERT ][ EXPERT ]"}));
+
+TEST_F(ShellTest, ExpertModeShowsItsPanelAndPage)
+{
+    Start({"mavrel", "/Expert"});
+    TStatusBar* bar = Main->GetStatusBar();
+    ASSERT_EQ(bar->PanelCount(), 3);
+    EXPECT_EQ(bar->Panel(1), Main->GetOwnPanel());
+    EXPECT_GT(Main->GetOwnPanel()->Width, 0);
+    EXPECT_NE(NodeByText("EXPERT"), nullptr);
+    TTreeNode* expert = NodeByValue("[St_Common]GI_Sheet_Expert,1");
+    ASSERT_NE(expert, nullptr);
+    Main->GetTree()->TreeView()->SetSelected(expert);
+    ASSERT_TRUE(WaitForSheet("[St_Common]GI_Sheet_Expert,1"));
+}
+
+TEST_F(ShellTest, StatusTextEventsReachPanelZero)
+{
+    Start();
+    EvMan.SendText(EV_Main_StatusText, clYellow, clMaroon, " Edit is restricted.");
+    EXPECT_EQ(Main->GetStatusText(), " Edit is restricted.");
+    EXPECT_EQ(Main->GetStatusTextColor(), clYellow);
+    EXPECT_EQ(Main->GetStatusBackColor(), clMaroon);
+    EvMan.Send(EV_Main_StatusText, clWindowText, clBtnFace);
+    EXPECT_EQ(Main->GetStatusText(), "");
+    // Panel 0 takes what the others leave, never under 100 pixels.
+    TStatusBar* bar = Main->GetStatusBar();
+    EXPECT_EQ(bar->Panel(0)->Width, std::max(100, bar->Width() - bar->Panel(1)->Width));
+    bar->Panel(1)->Width = bar->Width() - 10;
+    Main->StatusBarResize(bar);
+    EXPECT_EQ(bar->Panel(0)->Width, 100);
+}
+
+TEST_F(ShellTest, CloneRunDisablesTheWindowUntilItEnds)
+{
+    Start();
+    EvMan.Send(EV_Clone_Starting, 0, 0);
+    EXPECT_FALSE(Form->Enabled());
+    EvMan.Send(EV_Clone_Finished, 0, 0);  // a failed run as well
+    EXPECT_TRUE(Form->Enabled());
+    EvMan.Send(EV_Clone_Starting, 0, 0);
+    EvMan.Send(EV_Clone_ProgressClosed, 0, 0);
+    EXPECT_TRUE(Form->Enabled());
+}
+
+TEST_F(ShellTest, StoredModelOutOfRangeBecomesTheLastModel)
+{
+    Environ.ModelType = 7;
+    Start();
+    EXPECT_EQ(Environ.ModelType, 3);
+}
+
+TEST(MainFormBounds, FourClampsKeepTheWindowReachable)
+{
+    const TRect area{0, 0, 1280, 1024};
+    struct Case {
+        int Left, Top, Width, WantLeft, WantTop;
+    } cases[] = {
+        {5000, 5000, 600, 1264, 1008},
+        {-900, -50, 600, -584, 0},
+        {1264, 100, 600, 1264, 100},
+        {100, 100, 600, 100, 100},
+    };
+    for (const Case& c : cases) {
+        int left = c.Left, top = c.Top;
+        TForm1::ClampToWorkArea(left, top, c.Width, area);
+        EXPECT_EQ(left, c.WantLeft) << c.Left << "," << c.Top;
+        EXPECT_EQ(top, c.WantTop) << c.Left << "," << c.Top;
+    }
+}
+
+}  // namespace
