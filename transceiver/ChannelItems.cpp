@@ -16,6 +16,7 @@
 namespace {
 
 constexpr uint32_t NoWxLink = 255;
+constexpr int32_t WxChannelCount = 10;
 
 // A channel coming into use starts from the built-in template, whatever the
 // current image holds at the template's place.
@@ -132,7 +133,7 @@ void WxTagCell(ItemCall& call)
 {
     const int32_t n = call.Cell->Number;
     // Only the ten WX channels have a tag byte.
-    if (n < 0 || n >= MemoryMap::RecallEntryCount)
+    if (n < 0 || n >= WxChannelCount)
         return;
     uint8_t& byte = call.Image[MemoryMap::WxChannelBytes + n];
     int32_t value = byte >> 7;

@@ -30,7 +30,7 @@ void RecentFileItem(ItemCall& call, bool enter)
     std::string text, path;
     if (Environ.Recent) {
         text = Environ.Recent->DisplayName(n, call.Main.GetLastFolder());
-        path = Environ.Recent->DisplayName(n, std::string());
+        path = Environ.Recent->FullName(n);
     }
     if (text.empty()) {
         cell->State |= CS_Disabled;

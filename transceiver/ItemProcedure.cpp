@@ -21,10 +21,18 @@ namespace {
 
 constexpr int32_t HighestCharCode = 127;
 
+// A channel number outside the channels would read past the image: such a
+// cell works on no record at all.
 void LoadWorking(ItemCall& call)
 {
-    if (call.Kind != DK_None)
-        call.Working.Load(call.Kind, call.Number);
+    if (call.Kind == DK_None)
+        return;
+    if (call.Kind == DK_Channel && (call.Number < 0 || call.Number > MemoryMap::LastChannelIndex)) {
+        call.Kind = DK_None;
+        call.Working.Load(DK_None, call.Number);
+        return;
+    }
+    call.Working.Load(call.Kind, call.Number);
 }
 
 void PopupHelp(ItemCall& call)
