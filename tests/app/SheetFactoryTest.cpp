@@ -1,0 +1,164 @@
+// The sheet factory and the model sheets: class by tag, pages and banks,
+// columns cut per model and options, rows per recall option.
+#include "tests/app/ShellTestSupport.h"
+
+#include <ostream>
+#include <set>
+
+#include "app/iuiSh_ColCutM31.h"
+#include "app/iuiSh_Common.h"
+#include "sheets/ItemNames.h"
+#include "platform/Label.h"
+#include "platform/Panel.h"
+#include "sheets/cuiGrid.h"
+
+namespace {
+
+class SheetFactoryTest : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        Start();
+        ASSERT_TRUE(WaitForSheet("GI_Sheet_TopPage"));
+    }
+
+    std::unique_ptr<cuiSheet> Build(const char* reference)
+    {
+        std::unique_ptr<cuiSheet> sheet(Main->CreateSheet(Main->GetRightPanel(), reference));
+        sheet->Rebuild();
+        return sheet;
+    }
+
+    // Items of the columns that keep a width.
+    static std::set<int32_t> ShownItems(cuiSheet& sheet)
+    {
+        std::set<int32_t> items;
+        cuiGrid* grid = sheet.GetGrid();
+        for (int c = 0; c < grid->ColCount(); ++c)
+            for (int r = 0; r < grid->RowCount(); ++r)
+                if (grid->ColWidths(c) > 0)
+                    items.insert(sheet.Cell(c, r)->Item);
+        return items;
+    }
+
+    void CloseOpenSheet() { Main->CloseSheet(); }
+};
+
+TEST_F(SheetFactoryTest, TagChoosesTheSheetClass)
+{
+    CloseOpenSheet();
+    std::unique_ptr<cuiSheet> plain(Main->CreateSheet(Main->GetRightPanel(), "GI_Sheet_TopPage"));
+    EXPECT_EQ(dynamic_cast<iuiSh_Common*>(plain.get()), nullptr);
+    EXPECT_EQ(dynamic_cast<iuiSh_ColCut*>(plain.get()), nullptr);
+    EXPECT_STREQ(plain->GetKey(), "GI_Sheet_TopPage");
+
+    std::unique_ptr<cuiSheet> expert(Main->CreateSheet(Main->GetRightPanel(), "[St_Common]GI_Sheet_Expert,1"));
+    auto* common = dynamic_cast<iuiSh_Common*>(expert.get());
+    ASSERT_NE(common, nullptr);
+    EXPECT_EQ(common->GetPage(), 1);
+    EXPECT_STREQ(expert->GetKey(), "[St_Common]GI_Sheet_Expert,1");
+
+    std::unique_ptr<cuiSheet> recall(Main->CreateSheet(Main->GetRightPanel(), "[St_ColCut]GI_Sheet_Recall,10,200"));
+    auto* channels = dynamic_cast<iuiSh_ColCutM31*>(recall.get());
+    ASSERT_NE(channels, nullptr);
+    EXPECT_EQ(channels->GetBank(), 10);
+    EXPECT_EQ(channels->GetNumberOffset(), 200);
+
+    // Tags are compared exactly.
+    std::unique_ptr<cuiSheet> lower(Main->CreateSheet(Main->GetRightPanel(), "[st_common]GI_Sheet_Common,0"));
+    EXPECT_EQ(dynamic_cast<iuiSh_Common*>(lower.get()), nullptr);
+}
+
+struct ColumnCase {
+    uint8_t Model, OptU, OptK;
+    std::set<int32_t> Shown, Cut;
+};
+
+void PrintTo(const ColumnCase& c, std::ostream* out)
+{
+    *out << "model " << int(c.Model) << " u " << int(c.OptU) << " k " << int(c.OptK);
+}
+
+class ChannelColumnTest : public SheetFactoryTest, public ::testing::WithParamInterface<ColumnCase> {};
+
+TEST_P(ChannelColumnTest, ModelAndOptionsChooseTheColumns)
+{
+    CloseOpenSheet();
+    Environ.ModelType = GetParam().Model;
+    Environ.OptU = GetParam().OptU;
+    Environ.OptK = GetParam().OptK;
+    auto sheet = Build("[St_ColCut]GI_Sheet_MemoryCH,1,20");
+    std::set<int32_t> shown = ShownItems(*sheet);
+    for (int32_t item : GetParam().Shown)
+        EXPECT_TRUE(shown.count(item)) << ItemName(item);
+    for (int32_t item : GetParam().Cut)
+        EXPECT_FALSE(shown.count(item)) << ItemName(item);
+    // No cut cell takes the cursor, and the first column is one that shows.
+    cuiGrid* grid = sheet->GetGrid();
+    for (int c = 0; c < grid->ColCount(); ++c)
+        for (int r = 0; r < grid->RowCount(); ++r)
+            if (grid->ColWidths(c) == 0) {
+                EXPECT_FALSE(sheet->Cell(c, r)->IsSelectable()) << c << "," << r;
+            }
+    EXPECT_GT(grid->ColWidths(sheet->GetFirstCol()), 0);
+    // Rows carry the bank's channel numbers.
+    EXPECT_EQ(sheet->Cell(sheet->GetFirstCol(), sheet->GetFirstRow())->Number, 20);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Models, ChannelColumnTest,
+    ::testing::Values(ColumnCase{0, 1, 1, {CL_Mch_FreqRT, CL_Mch_Name, CL_Mch_Tx_Inhibit, CL_Mch_Tag},
+                                 {CL_Mch_WxCh, CL_Mch_Freq, CL_Mch_FreqT, CL_Mch_Dup}},
+                      ColumnCase{3, 1, 1, {CL_Mch_WxCh, CL_Mch_Freq, CL_Mch_FreqT, CL_Mch_Dup, CL_Mch_Name},
+                                 {CL_Mch_FreqRT}},
+                      ColumnCase{1, 0, 0, {CL_Mch_Freq, CL_Mch_FreqT, CL_Mch_Tag},
+                                 {CL_Mch_WxCh, CL_Mch_FreqRT, CL_Mch_Dup, CL_Mch_Name}}));
+
+TEST_F(SheetFactoryTest, RecallRowsFollowTheRecallOption)
+{
+    CloseOpenSheet();
+    for (int32_t optM : {9, 4}) {
+        Environ.OptM = optM;
+        auto sheet = Build("[St_ColCut]GI_Sheet_Recall,10,200");
+        std::set<int32_t> numbers;
+        cuiGrid* grid = sheet->GetGrid();
+        for (int r = 0; r < grid->RowCount(); ++r)
+            for (int c = 0; c < grid->ColCount(); ++c)
+                if (sheet->Cell(c, r)->Category == CT_Conv)
+                    numbers.insert(sheet->Cell(c, r)->Number);
+        ASSERT_FALSE(numbers.empty());
+        EXPECT_EQ(int(numbers.size()), optM + 1);
+        EXPECT_EQ(*numbers.begin(), 200);
+    }
+}
+
+TEST_F(SheetFactoryTest, SettingPagesLeaveOutRowsOfOtherModels)
+{
+    CloseOpenSheet();
+    auto hasItem = [](cuiSheet& sheet, int32_t item) {
+        cuiGrid* grid = sheet.GetGrid();
+        for (int r = 0; r < grid->RowCount(); ++r)
+            for (int c = 0; c < grid->ColCount(); ++c)
+                if (sheet.Cell(c, r)->Item == item)
+                    return true;
+        return false;
+    };
+    Environ.ModelType = 3;
+    auto common = Build("[St_Common]GI_Sheet_Common,0");
+    EXPECT_TRUE(hasItem(*common, CL_Common_Alert));
+    EXPECT_EQ(common->GetTitleLabel() ? common->GetTitleLabel()->Caption() : "", " Common Setting");
+    auto expert = Build("[St_Common]GI_Sheet_Expert,1");
+    EXPECT_TRUE(hasItem(*expert, CL_Common_Duplex));
+    common.reset();
+    expert.reset();
+
+    Environ.ModelType = 0;
+    common = Build("[St_Common]GI_Sheet_Common,0");
+    EXPECT_FALSE(hasItem(*common, CL_Common_Alert));
+    expert = Build("[St_Common]GI_Sheet_Expert,1");
+    EXPECT_FALSE(hasItem(*expert, CL_Common_Duplex));
+    EXPECT_EQ(expert->GetTitleLabel() ? expert->GetTitleLabel()->Caption() : "", " EXPERT");
+}
+
+}  // namespace

@@ -1,0 +1,103 @@
+// The warning check: which check lines warn, and the marks they leave on the tree.
+#include "tests/app/ShellTestSupport.h"
+
+#include <set>
+
+#include "sheets/ItemNames.h"
+#include "sheets/ItemProc.h"
+#include "sheets/cmcCellCapsule.h"
+#include "transceiver/ItemProcedure.h"
+
+namespace {
+
+// Stands in for the channel checks: the listed check items warn.
+std::set<int32_t> WarningItems;
+
+int8_t CheckStandIn(indActiveCell*, cmcCellCapsule* record, int32_t)
+{
+    if (record->Cell && WarningItems.count(record->Cell->Item))
+        record->Flags |= CM_Warning;
+    return IR_None;
+}
+
+class WarningCheckTest : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        Start();
+        ASSERT_TRUE(WaitForSheet("GI_Sheet_TopPage"));
+        WarningItems.clear();
+        SetItemProcImplementation(&CheckStandIn);
+    }
+    void TearDown() override
+    {
+        InstallItemProcedure();
+        ShellTest::TearDown();
+    }
+
+    int Overlay(const std::string& value) { return NodeByValue(value)->OverlayIndex(); }
+
+    const std::string Bank3 = "[St_ColCut]GI_Sheet_MemoryCH,3,60";
+    const std::string MemoryNode = "GI_Sheet_TreeTop";
+};
+
+TEST_F(WarningCheckTest, WarningMarksTheBankAndTheCollapsedParent)
+{
+    WarningItems = {CL_Check_MemoryCH3};
+    TTreeNode* memory = NodeByValue(MemoryNode);
+    ASSERT_NE(memory, nullptr);
+    memory->Collapse(false);
+    int32_t errors = -1, warnings = -1;
+    Main->RunWarningCheck(&errors, &warnings);
+    EXPECT_EQ(errors, 0);
+    EXPECT_EQ(warnings, 1);
+    EXPECT_EQ(Overlay(Bank3), 1);
+    EXPECT_EQ(memory->OverlayIndex(), 1);
+    EXPECT_EQ(Overlay("[St_ColCut]GI_Sheet_MemoryCH,2,40"), -1);
+
+    // Expanding runs the check again: the open parent loses its mark, the bank keeps it.
+    memory->Expand(false);
+    ASSERT_TRUE(RunUntil([&] { return memory->OverlayIndex() == -1; }));
+    EXPECT_EQ(Overlay(Bank3), 1);
+
+    // A clean check takes the marks away.
+    WarningItems.clear();
+    Main->RunWarningCheck(nullptr, nullptr);
+    EXPECT_EQ(Overlay(Bank3), -1);
+}
+
+TEST_F(WarningCheckTest, EveryWarningLineCountsOnce)
+{
+    WarningItems = {CL_Check_MemoryCH0, CL_Check_MemoryCH9, CL_Check_Recall};
+    int32_t errors = -1, warnings = -1;
+    Main->RunWarningCheck(&errors, &warnings);
+    EXPECT_EQ(errors, 0);
+    EXPECT_EQ(warnings, 3);
+    EXPECT_EQ(Overlay("[St_ColCut]GI_Sheet_Recall,10,200"), 1);
+    EXPECT_EQ(Overlay("[St_ColCut]GI_Sheet_MemoryCH,1,20"), -1);
+}
+
+TEST_F(WarningCheckTest, DeferredCheckRunsAfterTheLastAction)
+{
+    // Opening the top page was an action too: let its check pass first.
+    ASSERT_TRUE(RunUntil([&] { return !Main->IsCheckPending(); }));
+    WarningItems = {CL_Check_MemoryCH3};
+    Main->ScheduleCheck();
+    EXPECT_TRUE(Main->IsCheckPending());
+    EXPECT_EQ(Overlay(Bank3), -1);
+    ASSERT_TRUE(RunUntil([&] { return !Main->IsCheckPending(); }));
+    EXPECT_EQ(Overlay(Bank3), 1);
+}
+
+TEST_F(WarningCheckTest, WithoutATreeNothingIsCountedOrMarked)
+{
+    WarningItems = {CL_Check_MemoryCH3};
+    indMain bare(std::vector<std::string>{"mavrel"});
+    int32_t errors = -1, warnings = -1;
+    bare.RunWarningCheck(&errors, &warnings);
+    EXPECT_EQ(errors, 0);
+    EXPECT_EQ(warnings, 0);
+}
+
+}  // namespace
