@@ -24,6 +24,7 @@ public:
 
 protected:
     bool WidgetEvent(QEvent* event) override;
+    void PlaceClient() override { ApplyFrame(); }
 
 private:
     void ApplyFrame();

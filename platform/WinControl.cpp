@@ -296,12 +296,18 @@ void TWinControl::BoundsChanged()
         return;
     if (IsTopLevel()) {
         // Our bounds take in the window frame, the toolkit's size does not.
-        QSize frame = widget->frameGeometry().size() - widget->size();
+        // Until the window is first shown the toolkit's frame is a null
+        // rectangle, one pixel short each way: no frame is known yet.
+        QSize frame = (widget->frameGeometry().size() - widget->size()).expandedTo(QSize(0, 0));
         widget->move(Left(), Top());
         widget->resize(std::max(0, Width() - frame.width()), std::max(0, Height() - frame.height()));
     } else {
         widget->setGeometry(Left(), Top(), Width(), Height());
     }
+    // A hidden widget gets its resize event only when shown, and its children
+    // must be in place before then: sizes are measured before showing.
+    PlaceClient();
+    AlignControls();
     AlignInParent();  // an aligned control that changed size moves its neighbours
 }
 

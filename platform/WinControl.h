@@ -62,6 +62,8 @@ protected:
     TWinControl(TWinControl* owner, QWidget* widget);
 
     void BoundsChanged() override;
+    // Places the client widget inside the widget after a change of bounds.
+    virtual void PlaceClient() {}
     // The widget's events pass here first; true eats the event.
     virtual bool WidgetEvent(QEvent* event);
     virtual bool IsTopLevel() const { return false; }

@@ -31,21 +31,13 @@ cuiFlector::cuiFlector(cmcCellCapsule* opener, int32_t startItem, int32_t startN
     const TRect work = GetWorkArea();
     cuiGrid* grid = Sheet->GetGrid();
     grid->SetScrollBars(ssNone);
-    // A hidden window lays its controls out only when asked.
-    auto layOut = [this] {
-        Form->AlignControls();
-        Sheet->GetGridPanel()->AlignControls();
-    };
-    layOut();
     int width = Sheet->ExtraWidth(), height = Sheet->ExtraHeight();
     Form->SetBounds(Form->Left(), Form->Top(), width, height);
-    layOut();
     if (work.Width() < width || work.Height() < height) {
         grid->SetScrollBars(ssBoth);
         width = Sheet->ExtraWidth();
         height = Sheet->ExtraHeight();
         Form->SetBounds(Form->Left(), Form->Top(), std::min(width, work.Width()), std::min(height, work.Height()));
-        layOut();
     }
     Sheet->Home();
     PlaceAtCell(opener, Form);

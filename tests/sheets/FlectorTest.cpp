@@ -32,7 +32,7 @@ protected:
         script.Answer = [this](cmcCellCapsule* record) -> int8_t {
             bool enter = record->Code == AC_Enter || record->Operation == CL_PMenu_Edit;
             if (record->InputKind == IM_Key && enter && record->Cell->Item == CL_Mch_Dup) {
-                flector = new cuiFlector(record, CL_FlexMarking, 0, &GTex, "GI_Sheet_Sel_Mch_Dup");
+                flector = new cuiFlector(record, CL_FlexMarking, present, &GTex, "GI_Sheet_Sel_Mch_Dup");
                 window = flector->GetForm()->Widget();
             }
             return record->InputKind == IM_Chosen ? IR_Changed : IR_None;
@@ -64,10 +64,12 @@ protected:
     cuiFlector* flector = nullptr;
     QPointer<QWidget> window;
     int col = 0, row = 0;
+    int present = 0;  // the Dup cell's value: the list entry the cursor starts on
 };
 
 TEST_F(Chooser, OpensBesideTheCellWithTheCursorOnThePresentValue)
 {
+    present = 1;  // below the first entry, which must not scroll away
     Open();
     TRect cell = sheet->GetGrid()->CellRect(col, row);
     int originX = 0, originY = 0;
@@ -75,11 +77,27 @@ TEST_F(Chooser, OpensBesideTheCellWithTheCursorOnThePresentValue)
     TPopupWindow* form = flector->GetForm();
     EXPECT_EQ(form->Left(), originX + cell.Left + 8);
     EXPECT_EQ(form->Top(), originY + cell.Bottom);
-    EXPECT_GE(form->Width(), List()->ExtraWidth());
-    EXPECT_GE(form->Height(), List()->ExtraHeight());
-    EXPECT_EQ(List()->GetGrid()->ScrollBars(), ssNone);
-    EXPECT_EQ(List()->GetGrid()->Row(), 0);
-    EXPECT_TRUE(List()->GetGrid()->Focused());
+    cuiGrid* list = List()->GetGrid();
+    EXPECT_EQ(list->ScrollBars(), ssNone);
+    EXPECT_EQ(list->Row(), 1);
+    EXPECT_TRUE(list->Focused());
+    // Exactly as large as the list needs, measured again now that it shows.
+    EXPECT_EQ(form->Width(), List()->ExtraWidth());
+    EXPECT_EQ(form->Height(), List()->ExtraHeight());
+    EXPECT_EQ(form->Widget()->width(), form->Width());
+    EXPECT_EQ(form->Widget()->height(), form->Height());
+    int cellsWidth = 0, cellsHeight = 0;
+    for (int c = 0; c < list->ColCount(); ++c)
+        cellsWidth += list->ColWidths(c);
+    for (int r = 0; r < list->RowCount(); ++r)
+        cellsHeight += list->RowHeights(r);
+    EXPECT_EQ(list->ClientWidth(), cellsWidth);
+    EXPECT_EQ(list->ClientHeight(), cellsHeight);
+    // Every entry in view.
+    EXPECT_EQ(list->TopRow(), 0);
+    EXPECT_EQ(list->LeftCol(), 0);
+    EXPECT_EQ(list->VisibleRowCount(), list->RowCount());
+    EXPECT_EQ(list->VisibleColCount(), list->ColCount());
 }
 
 TEST_F(Chooser, ArrowsWrapInTheListAndEnterChooses)
