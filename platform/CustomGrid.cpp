@@ -14,47 +14,13 @@
 #include "platform/AnsiText.h"
 #include "platform/DeviceCanvas.h"
 #include "platform/QtBridge.h"
+#include "platform/QtKeys.h"
 
 namespace {
 
-uint16_t VirtualKey(const QKeyEvent* event)
-{
-    int key = event->key();
-    switch (key) {
-    case Qt::Key_Backspace: return VK_BACK;
-    case Qt::Key_Tab: case Qt::Key_Backtab: return VK_TAB;
-    case Qt::Key_Return: case Qt::Key_Enter: return VK_RETURN;
-    case Qt::Key_Shift: return VK_SHIFT;
-    case Qt::Key_Control: return VK_CONTROL;
-    case Qt::Key_Alt: return VK_MENU;
-    case Qt::Key_Escape: return VK_ESCAPE;
-    case Qt::Key_Space: return VK_SPACE;
-    case Qt::Key_PageUp: return VK_PRIOR;
-    case Qt::Key_PageDown: return VK_NEXT;
-    case Qt::Key_End: return VK_END;
-    case Qt::Key_Home: return VK_HOME;
-    case Qt::Key_Left: return VK_LEFT;
-    case Qt::Key_Up: return VK_UP;
-    case Qt::Key_Right: return VK_RIGHT;
-    case Qt::Key_Down: return VK_DOWN;
-    case Qt::Key_Insert: return VK_INSERT;
-    case Qt::Key_Delete: return VK_DELETE;
-    case Qt::Key_Menu: return VK_APPS;
-    default: break;
-    }
-    if (key >= Qt::Key_F1 && key <= Qt::Key_F12)
-        return uint16_t(VK_F1 + (key - Qt::Key_F1));
-    if ((key >= Qt::Key_0 && key <= Qt::Key_9) || (key >= Qt::Key_A && key <= Qt::Key_Z))
-        return uint16_t(key);
-    return 0;
-}
-
 TShiftState ShiftOf(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons = Qt::NoButton)
 {
-    TShiftState shift = 0;
-    if (modifiers & Qt::ShiftModifier) shift |= ssShift;
-    if (modifiers & Qt::AltModifier) shift |= ssAlt;
-    if (modifiers & Qt::ControlModifier) shift |= ssCtrl;
+    TShiftState shift = ShiftStateOf(modifiers);
     if (buttons & Qt::LeftButton) shift |= ssLeft;
     if (buttons & Qt::RightButton) shift |= ssRight;
     if (buttons & Qt::MiddleButton) shift |= ssMiddle;
@@ -705,7 +671,7 @@ bool TCustomGrid::WidgetEvent(QEvent* event)
     switch (event->type()) {
     case QEvent::KeyPress: {
         auto* keyEvent = static_cast<QKeyEvent*>(event);
-        uint16_t key = VirtualKey(keyEvent);
+        uint16_t key = VirtualKeyOf(keyEvent);
         if (key == VK_TAB)
             break;  // Tab moves the focus on
         if (key && OnKeyDown)
@@ -723,7 +689,7 @@ bool TCustomGrid::WidgetEvent(QEvent* event)
     }
     case QEvent::KeyRelease: {
         auto* keyEvent = static_cast<QKeyEvent*>(event);
-        uint16_t key = VirtualKey(keyEvent);
+        uint16_t key = VirtualKeyOf(keyEvent);
         if (key && OnKeyUp)
             OnKeyUp(this, key, ShiftOf(keyEvent->modifiers()));
         return true;
