@@ -11,6 +11,7 @@
 class TForm;
 class TImageList;
 class TPanel;
+class TPrinter;
 class TSplitter;
 class TStatusBar;
 class TTreeView;
@@ -117,6 +118,15 @@ public:
     int32_t FileSaveAsDialog() override;
     void PrintStart(int32_t all) override;
     void PrintStep();
+    void OnPrintCancel();
+    // Lays out one block of the sheet at the rectangle's top-left corner, the
+    // fixed rows and columns first; draws it unless measuring. The covered area.
+    TRect PrintBlock(TPrinter* printer, cuiSheet* sheet, const TRect& rect, int32_t firstCol, int32_t firstRow,
+                     int32_t colCount, int32_t rowCount, bool measureOnly);
+    int32_t IsPrinting() const { return Printing; }
+    int32_t IsPrintCancelled() const { return PrintCancel; }
+    TForm* GetPrintDialog() const { return PrintDialog; }
+    const TRect& GetPrintRect() const { return PrintRect; }
     void ComPortDialog() override;
     void CloneRead() override;
     void CloneWrite() override;
@@ -156,7 +166,15 @@ protected:
     void OnTreeChange();
     static void OnEvent(void* data, datEvent* event);
     static void OnTimerTask(void* data, cmcTask* task);
+    // Completions of the clone runs, called by the clone manager.
+    static void OnReadIdentified(void* data, dst_CDrv_Result* result);
+    static void OnReadDone(void* data, dst_CDrv_Result* result);
+    static void OnWriteIdentified(void* data, dst_CDrv_Result* result);
+    static void OnWriteDone(void* data, dst_CDrv_Result* result);
+    static void OnInfoIdentified(void* data, dst_CDrv_Result* result);
     void DropTree();
+    int32_t PrintSheet(const char* reference);
+    void EndPrintRun();
 
     struct HistoryEntry {
         std::string Key;
@@ -193,7 +211,14 @@ protected:
     int32_t ExpertMode = 0;
     std::unique_ptr<cmcTick> CheckTick;
     HistoryEntry* History = nullptr;
+    int32_t PageStarted = 0;
+    int32_t PrintCancel = 0;
     int32_t Printing = 0;
+    TRect PrintRect;
+    int32_t PrintNode = 0;
+    TPrinter* Printer = nullptr;
+    TForm* PrintDialog = nullptr;
+    int32_t PrintAll = 0;
     std::unique_ptr<indCloneMan> CloneMan;
     uint8_t IdentAnswer[26] = {};
     int32_t WriteConfirmed = 0;
