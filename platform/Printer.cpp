@@ -103,6 +103,11 @@ int TPrinter::PixelsPerInchY() const
     return m_device->Printer.logicalDpiY();
 }
 
+QPrinter* TPrinter::QtDevice()
+{
+    return &m_device->Printer;
+}
+
 TPrinter* Printer()
 {
     static TPrinter printer;

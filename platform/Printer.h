@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+class QPrinter;
 class TCanvas;
 
 // The printer: one document of pages drawn on its canvas in device pixels.
@@ -31,6 +32,9 @@ public:
     int PageHeight() const;
     int PixelsPerInchX() const;
     int PixelsPerInchY() const;
+
+    // Platform-internal: the device, for the set-up dialog.
+    QPrinter* QtDevice();
 
 private:
     struct Device;

@@ -1,0 +1,126 @@
+#include "platform/PrinterSetupDialog.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTimer>
+
+#include <deque>
+#include <optional>
+
+#include "platform/Application.h"
+#include "platform/Printer.h"
+#include "platform/WinControl.h"
+
+namespace {
+
+struct Script {
+    bool Active = false;
+    std::deque<std::optional<std::string>> Answers;  // empty optional: cancel
+    int Shown = 0;
+};
+
+Script& TheScript()
+{
+    static Script script;
+    return script;
+}
+
+QWidget* ParentWindow(TWinControl* owner)
+{
+    if (!owner && Application)
+        owner = Application->MainForm;
+    QWidget* widget = owner ? owner->Widget() : nullptr;
+    return widget ? widget->window() : nullptr;
+}
+
+bool Scripted(TPrinter* printer)
+{
+    Script& script = TheScript();
+    ++script.Shown;
+    std::optional<std::string> answer;
+    if (!script.Answers.empty()) {
+        answer = script.Answers.front();
+        script.Answers.pop_front();
+    }
+    // A real dialog is modal: timers tick while it is open.
+    if (QCoreApplication::instance()) {
+        QEventLoop loop;
+        QTimer::singleShot(20, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    if (!answer)
+        return false;
+    printer->SetOutputFileName(*answer);
+    return true;
+}
+
+}  // namespace
+
+bool TPrinterSetupDialog::Execute(TPrinter* printer)
+{
+    if (!printer)
+        return false;
+    if (TheScript().Active)
+        return Scripted(printer);
+
+    QPrinter* device = printer->QtDevice();
+    // Without a printer the dialog offers only a file: propose one in the home folder.
+    if (!TPrinter::HavePrinter() && device->outputFileName().isEmpty()) {
+        QString name = device->docName().isEmpty() ? QStringLiteral("print") : device->docName();
+        device->setOutputFileName(QDir::home().filePath(name + QStringLiteral(".pdf")));
+    }
+    QPrintDialog dialog(device, ParentWindow(m_owner));
+    // One copy, the whole document: the program paginates the sheets itself.
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+    dialog.setOption(QAbstractPrintDialog::PrintCollateCopies, false);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    // Printing to a file with no name would go nowhere and look like success.
+    if (device->outputFormat() == QPrinter::PdfFormat && device->outputFileName().isEmpty())
+        return false;
+    return true;
+}
+
+namespace PrinterSetupScript {
+
+void Begin()
+{
+    Script& script = TheScript();
+    script.Active = true;
+    script.Answers.clear();
+    script.Shown = 0;
+}
+
+void End()
+{
+    TheScript().Active = false;
+    TheScript().Answers.clear();
+}
+
+bool Active()
+{
+    return TheScript().Active;
+}
+
+void PushPdfFile(const std::string& path)
+{
+    TheScript().Answers.emplace_back(path);
+}
+
+void PushCancel()
+{
+    TheScript().Answers.emplace_back(std::nullopt);
+}
+
+int ShownCount()
+{
+    return TheScript().Shown;
+}
+
+}  // namespace PrinterSetupScript
