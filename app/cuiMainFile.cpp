@@ -1,22 +1,157 @@
-// The file commands of the main controller. Until they are built each one
-// does nothing and reports failure, so that no caller takes data for saved.
+// The file commands of the main controller: New, Open, Save and Save As. A
+// command that fails or is cancelled leaves the image, the snapshot, the file
+// name, the folder, the recent list, the model and the sheet as they were.
 #include "app/cuiMain.h"
 
-void cuiMain::FileNew() {}
+#include <filesystem>
+#include <system_error>
 
-void cuiMain::FileOpenDialog() {}
+#include "app/environ/cmcRecent.h"
+#include "app/environ/indEnviron.h"
+#include "core/Globals.h"
+#include "platform/BusyCursor.h"
+#include "platform/Form.h"
+#include "platform/MessageBox.h"
+#include "platform/TOpenDialog.h"
+#include "platform/TSaveDialog.h"
+#include "transceiver/FileErrors.h"
+#include "transceiver/MapRules.h"
+#include "transceiver/MemoryMap.h"
+#include "transceiver/cmcEeprom.h"
+#include "transceiver/cmcZcfFile.h"
+#include "transceiver/datAddrRange.h"
 
-int32_t cuiMain::OpenFile(const std::string&)
+namespace {
+
+// The folder part of a name, its trailing delimiter included; empty for a bare name.
+std::string FolderPart(const std::string& name)
 {
-    return 1;
+    size_t slash = name.rfind('/');
+    return slash == std::string::npos ? std::string() : name.substr(0, slash + 1);
 }
 
-int32_t cuiMain::SaveFile(const std::string&)
+std::string NameOnly(const std::string& name)
 {
-    return 1;
+    size_t slash = name.rfind('/');
+    return slash == std::string::npos ? name : name.substr(slash + 1);
+}
+
+// Recent entries and the title hold full names, whatever form the name came in.
+std::string FullPath(const std::string& name)
+{
+    if (name.empty() || name.front() == '/')
+        return name;
+    std::error_code error;
+    std::filesystem::path full = std::filesystem::absolute(name, error);
+    return error ? name : full.string();
+}
+
+void SetUpDialog(TFileDialog& dialog, const std::string& initialFolder)
+{
+    dialog.DefaultExt = GTex.GetLine("GI_Sys_Dialog_FOpen", 0);
+    dialog.Filter = GTex.GetLine("GI_Sys_Dialog_FOpen", 1);
+    dialog.InitialDir = initialFolder;
+}
+
+}  // namespace
+
+void cuiMain::FileNew()
+{
+    if (ConfirmSave(0) == IDCANCEL)
+        return;
+    Image->Assign(*DefaultImage);
+    MarkSaved();
+    SetFileName("");
+    if (ExpertMode) {
+        Environ.OptU = Image->GetByte(MemoryMap::Duplex) != 0 ? 1 : 0;
+        Environ.OptK = Image->GetByte(MemoryMap::IndicationMode) != 0 ? 1 : 0;
+        Environ.OptM = Image->GetByte(MemoryMap::RecallMemory);
+    }
+    CloseSheet();
+    EvMan.Send(EV_Data_Changed, 0, 0);
+}
+
+void cuiMain::FileOpenDialog()
+{
+    TOpenDialog dialog(Form);
+    CommitEdit();
+    SetUpDialog(dialog, LastFolder);
+    dialog.FileName.clear();
+    dialog.Options = ofHideReadOnly | ofFileMustExist | ofEnableSizing;
+    if (dialog.Execute())
+        OpenFile(dialog.FileName);
+}
+
+int32_t cuiMain::OpenFile(const std::string& path)
+{
+    const std::string name = FullPath(path);
+    // File names on this system differ by case, so the test does not ignore it.
+    const int32_t sameFile = name == GetFileName() ? 1 : 0;
+    if (ConfirmSave(sameFile) == IDCANCEL)
+        return 1;
+
+    cmcZcfFile reader;
+    cmcEeprom loaded;
+    loaded.SetSize(Image->GetSize());
+    TBusyCursor busy;
+    reader.SetImage(&loaded);
+    reader.SetModelCode(ModelCode);
+    reader.SetMapRevision(MapRevision);
+    if (reader.Load(name.c_str(), nullptr) != FE_None)
+        return 1;
+    if (CheckModelIdText(loaded) != 0) {
+        ShowFileError(FE_Data);
+        return 1;
+    }
+    const int coverage = reader.CheckCoverage(FileRanges);
+    if (coverage != FE_None) {
+        ShowFileError(coverage);
+        return 1;
+    }
+
+    LastFolder = FolderPart(name);
+    Environ.CurrentDirectory = LastFolder;
+    SetFileName(name);
+    if (Environ.Recent)
+        Environ.Recent->AddToTop(name);
+    Image->Assign(loaded);
+    DataLoaded(Image.get(), DS_File);
+    MarkSaved();
+    CloseSheet();
+    EvMan.Send(EV_Data_Changed, 0, 0);
+    return 0;
 }
 
 int32_t cuiMain::FileSaveAsDialog()
 {
-    return 1;
+    TSaveDialog dialog(Form);
+    SetUpDialog(dialog, LastFolder);
+    dialog.FileName = NameOnly(GetFileName());
+    dialog.Options = ofOverwritePrompt | ofHideReadOnly | ofNoReadOnlyReturn | ofEnableSizing;
+    if (!dialog.Execute())
+        return 1;
+    return SaveFile(dialog.FileName);
+}
+
+int32_t cuiMain::SaveFile(const std::string& path)
+{
+    const std::string name = FullPath(path);
+    cmcZcfFile writer;
+    CommitEdit();
+    NormaliseImage(*Image, NK_BeforeSave, *DefaultImage, ExpertMode != 0);
+    writer.SetImage(Image.get());
+    writer.SetModelCode(ModelCode);
+    writer.SetMapRevision(MapRevision);
+    TBusyCursor busy;
+    writer.SetComment(cmcZcfFile::CommentFromImage(*Image).c_str());
+    if (writer.Save(name.c_str(), FileRanges) != FE_None)
+        return 1;
+
+    LastFolder = FolderPart(name);
+    Environ.CurrentDirectory = LastFolder;
+    SetFileName(name);
+    if (Environ.Recent)
+        Environ.Recent->AddToTop(name);
+    MarkSaved();
+    return 0;
 }

@@ -1,0 +1,478 @@
+// File > New, Open, Save and Save As on the real main window: the save
+// question, the dialogs, what a good file changes, what a bad file leaves
+// alone, and what a written file holds.
+#include "tests/app/ShellTestSupport.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "app/environ/cmcRecent.h"
+#include "platform/BusyCursor.h"
+#include "platform/FileDialog.h"
+#include "transceiver/FileErrors.h"
+#include "transceiver/MemoryMap.h"
+#include "transceiver/cmcEeprom.h"
+#include "transceiver/cmcZcfFile.h"
+#include "transceiver/datAddrRange.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string bank3 = "[St_ColCut]GI_Sheet_MemoryCH,3,60";
+
+std::string ReadWhole(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteWhole(const std::string& path, const std::string& text)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
+
+// A data file as the program writes it, over any image.
+void WriteDataFile(const std::string& path, cmcEeprom& image, const char* comment = "")
+{
+    cmcZcfFile file;
+    file.SetShowErrors(false);
+    file.SetImage(&image);
+    file.SetModelCode(0x4638);
+    file.SetMapRevision(1);
+    file.SetComment(comment);
+    ASSERT_EQ(file.Save(path.c_str(), FileRanges), FE_None);
+}
+
+// The lines of a good file, to be cut or spoiled by a test.
+std::vector<std::string> DataLines(cmcEeprom& image)
+{
+    std::string path = fs::temp_directory_path() / "mavrel-file-lines.zcf";
+    WriteDataFile(path, image);
+    std::istringstream in(ReadWhole(path));
+    std::remove(path.c_str());
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line + "\n");
+    return lines;
+}
+
+std::string Joined(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& line : lines)
+        text += line;
+    return text;
+}
+
+std::vector<uint8_t> Bytes(const uint8_t* data, int32_t size)
+{
+    return std::vector<uint8_t>(data, data + size);
+}
+
+class FileCommandsTest : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        char pattern[] = "/tmp/mavrel-files-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        Folder = pattern;
+        Environ.CurrentDirectory = Folder + "/";
+        SavedRecent = Environ.Recent->List;
+        Environ.Recent->Clear();
+        Start();
+        ASSERT_TRUE(WaitForSheet("GI_Sheet_TopPage"));
+        MessageBoxScript::Begin();
+        FileDialogScript::Begin();
+    }
+
+    void TearDown() override
+    {
+        FileDialogScript::End();
+        ShellTest::TearDown();
+        Environ.Recent->List = SavedRecent;
+        std::error_code error;
+        fs::remove_all(Folder, error);
+    }
+
+    std::string InFolder(const std::string& name) const { return Folder + "/" + name; }
+
+    // A file that differs from the default image in a bank name, a channel and the comment.
+    std::string WriteGoodFile(const std::string& name, uint8_t model)
+    {
+        cmcEeprom image;
+        image.Assign(Main->DefaultImageObject());
+        std::memcpy(image.GetData() + MemoryMap::BankNames + 6, "TOWER1", 6);
+        std::memcpy(image.GetData() + MemoryMap::Comment, "CLUB RADIO", 10);
+        image.SetByte(MemoryMap::ModelByte, model);
+        std::memcpy(image.GetData() + MemoryMap::OpeningText, "HELLO5", 6);
+        const std::string path = InFolder(name);
+        WriteDataFile(path, image);
+        return path;
+    }
+
+    void Modify() { Main->CurrentImageData()[MemoryMap::Comment + 15] ^= 0x01; }
+
+    // What every failed or cancelled command must leave as it was.
+    struct State {
+        std::vector<uint8_t> Image;
+        std::string Title, FileName, LastFolder, CurrentDirectory;
+        std::vector<std::string> Recent;
+        int32_t Modified;
+        uint8_t Model;
+        cuiSheet* Sheet;
+        bool operator==(const State&) const = default;
+    };
+    State Now() const
+    {
+        return {Bytes(Main->CurrentImageData(), Main->ImageSize()), Form->Caption(), Main->GetFileName(),
+                Main->GetLastFolder(), Environ.CurrentDirectory, Environ.Recent->List, Main->GetModified(),
+                Environ.ModelType, Main->GetSheet()};
+    }
+
+    std::string Folder;
+    std::vector<std::string> SavedRecent;
+};
+
+TEST_F(FileCommandsTest, NewAsksToSaveAModifiedImageAndCancelKeepsIt)
+{
+    Modify();
+    ASSERT_EQ(Main->IsModified(), 1);
+    const State before = Now();
+
+    MessageBoxScript::PushAnswer(IDCANCEL);
+    Main->FileNew();
+    ASSERT_EQ(MessageBoxScript::Log().size(), 1u);
+    EXPECT_EQ(MessageBoxScript::Log()[0].Text, "Save changes to Untitled?");
+    EXPECT_EQ(MessageBoxScript::Log()[0].Flags, unsigned(MB_YESNOCANCEL | MB_ICONWARNING));
+    EXPECT_TRUE(Now() == before);
+
+    // Yes while untitled goes to Save As; cancelling it cancels the New.
+    MessageBoxScript::PushAnswer(IDYES);
+    FileDialogScript::PushCancel();
+    Main->FileNew();
+    ASSERT_EQ(FileDialogScript::Log().size(), 1u);
+    EXPECT_EQ(FileDialogScript::Log()[0].Kind, TFileDialog::dkSave);
+    EXPECT_TRUE(Now() == before);
+
+    MessageBoxScript::PushAnswer(IDNO);
+    Main->FileNew();
+    EXPECT_EQ(Main->GetModified(), 0);
+    EXPECT_EQ(Bytes(Main->CurrentImageData(), Main->ImageSize()),
+              Bytes(Main->DefaultImageBytes(), Main->ImageSize()));
+    EXPECT_EQ(Main->GetSheet(), nullptr);
+    ASSERT_TRUE(WaitForSheet("GI_Sheet_TopPage"));
+}
+
+TEST_F(FileCommandsTest, NewWithYesSavesFirstAndThenStartsUntitled)
+{
+    Modify();
+    ASSERT_EQ(Main->IsModified(), 1);
+    const std::vector<uint8_t> edited = Bytes(Main->CurrentImageData(), Main->ImageSize());
+    MessageBoxScript::PushAnswer(IDYES);
+    FileDialogScript::PushChoice(InFolder("before-new.zcf"));
+    Main->FileNew();
+
+    cmcEeprom back;
+    back.SetSize(MemoryMap::ImageCapacity);
+    cmcZcfFile reader;
+    reader.SetShowErrors(false);
+    reader.SetImage(&back);
+    reader.SetModelCode(0x4638);
+    reader.SetMapRevision(1);
+    ASSERT_EQ(reader.Load(InFolder("before-new.zcf").c_str(), FileRanges), FE_None);
+    EXPECT_EQ(back.GetByte(MemoryMap::Comment + 15), edited[MemoryMap::Comment + 15]);
+
+    EXPECT_EQ(Form->Caption(), "Untitled - Mavrel");
+    EXPECT_EQ(Main->IsUntitled(), 1);
+    EXPECT_EQ(Main->GetModified(), 0);
+    // The folder and the list keep the saved file; New changes neither.
+    EXPECT_EQ(Main->GetLastFolder(), Folder + "/");
+    EXPECT_EQ(Environ.Recent->FullName(0), InFolder("before-new.zcf"));
+}
+
+TEST_F(FileCommandsTest, NewInExpertModeTakesTheOptionsOfTheDefaultImage)
+{
+    MessageBoxScript::End();
+    FileDialogScript::End();
+    Form.reset();
+    Main.reset();
+    Start({"mavrel", "/EXPERT"});
+    MessageBoxScript::Begin();
+    Environ.OptU = 0, Environ.OptK = 0, Environ.OptM = 3;
+    Main->FileNew();
+    EXPECT_EQ(Environ.OptU, 1);
+    EXPECT_EQ(Environ.OptK, 1);
+    EXPECT_EQ(Environ.OptM, 9);
+}
+
+TEST_F(FileCommandsTest, OpenOfAGoodFileReplacesTheImageAndReopensTheSheet)
+{
+    Main->GetTree()->TreeView()->SetSelected(NodeByValue(bank3));
+    ASSERT_TRUE(WaitForSheet(bank3));
+    const std::string path = WriteGoodFile("club.zcf", 3);
+
+    FileDialogScript::PushChoice(path);
+    Main->FileOpenDialog();
+    ASSERT_EQ(FileDialogScript::Log().size(), 1u);
+    const FileDialogScript::Shown& dialog = FileDialogScript::Log()[0];
+    EXPECT_EQ(dialog.Kind, TFileDialog::dkOpen);
+    EXPECT_EQ(dialog.DefaultExt, "zcf");
+    EXPECT_EQ(dialog.Filter, "Data files (*.zcf)|*.zcf|All files (*.*)|*.*");
+    EXPECT_EQ(dialog.FileName, "");
+    EXPECT_EQ(dialog.InitialDir, Folder + "/");
+    EXPECT_EQ(dialog.Options, unsigned(ofHideReadOnly | ofFileMustExist | ofEnableSizing));
+    EXPECT_EQ(dialog.Owner, Form.get());
+    EXPECT_TRUE(MessageBoxScript::Log().empty());
+
+    const uint8_t* image = Main->CurrentImageData();
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(image) + MemoryMap::BankNames + 6, 6), "TOWER1");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(image) + MemoryMap::Comment, 10), "CLUB RADIO");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(image) + MemoryMap::OpeningText, 6), "HELLO5");
+    EXPECT_EQ(Main->GetModified(), 0);
+    EXPECT_EQ(Main->IsModified(), 0);  // the snapshot is the opened image
+    EXPECT_EQ(Form->Caption(), "club.zcf - Mavrel");
+    EXPECT_EQ(Main->GetFileName(), path);
+    EXPECT_EQ(Main->GetLastFolder(), Folder + "/");
+    EXPECT_EQ(Environ.CurrentDirectory, Folder + "/");
+    ASSERT_EQ(Environ.Recent->Count(), 1);
+    EXPECT_EQ(Environ.Recent->FullName(0), path);
+    EXPECT_EQ(TBusyCursor::Depth(), 0);
+
+    // The sheet closed and the next tick brings it back on the same page.
+    EXPECT_EQ(Main->GetSheet(), nullptr);
+    ASSERT_TRUE(WaitForSheet(bank3));
+}
+
+TEST_F(FileCommandsTest, OpenTakesTheModelFromTheModelByte)
+{
+    const std::string path = WriteGoodFile("m31.zcf", 1);
+    ASSERT_EQ(Environ.ModelType, 3);
+    EXPECT_EQ(Main->OpenFile(path), 0);
+    EXPECT_TRUE(MessageBoxScript::Log().empty());  // no model question
+    EXPECT_EQ(Environ.ModelType, 1);
+    EXPECT_EQ(Main->CurrentImageData()[MemoryMap::ModelByte], 1);
+    EXPECT_EQ(Main->GetTree()->TreeNodes()->Item(0)->Text(), "ZK-M31");
+    EXPECT_EQ(Main->IsModified(), 0);
+    ASSERT_TRUE(WaitForSheet("GI_Sheet_TopPage"));
+}
+
+TEST_F(FileCommandsTest, OpenOfABadFileShowsItsErrorAndChangesNothing)
+{
+    cmcEeprom good;
+    good.Assign(Main->DefaultImageObject());
+    const std::vector<std::string> lines = DataLines(good);
+    ASSERT_EQ(lines.size(), 258u);
+    auto without = [&](int32_t first, int32_t last) {
+        std::vector<std::string> kept;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const int32_t address = int32_t(i) >= 2 ? int32_t(i - 2) * 16 : -1;
+            if (address < first || address > last)
+                kept.push_back(lines[i]);
+        }
+        return Joined(kept);
+    };
+    cmcEeprom otherMap;
+    otherMap.Assign(good);
+    std::memcpy(otherMap.GetData() + MemoryMap::ModelIdText, "46380002", 8);
+    const std::vector<std::string> otherMapLines = DataLines(otherMap);
+    fs::create_directory(InFolder("folder.zcf"));
+
+    struct Case {
+        const char* Name;
+        std::string Content;  // empty name content: the file is not written
+        bool Write;
+        const char* Message;
+    } cases[] = {
+        {"missing.zcf", "", false, "Cannot open the file."},
+        {"folder.zcf", "", false, "Cannot open the file."},
+        {"empty.zcf", "", true, "Illegal data."},
+        {"model.zcf", "12340001\n#\n", true, "Illegal data."},
+        {"revision.zcf", "46380002\n#\n", true, "Illegal data."},
+        {"blank-line.zcf", lines[0] + lines[1] + "\n" + lines[2], true, "Illegal data."},
+        // The model-identification test comes before coverage.
+        {"no-id.zcf", without(0xFB0, 0xFBF), true, "Illegal data."},
+        {"other-map.zcf", Joined(otherMapLines), true, "Illegal data."},
+        {"short.zcf", without(0x200, 0x2FF), true, "There is not enough data."},
+        {"beyond.zcf", Joined(lines) + "100001FF\n", true, "Illegal data."},
+    };
+    Main->GetTree()->TreeView()->SetSelected(NodeByValue(bank3));
+    ASSERT_TRUE(WaitForSheet(bank3));
+    Modify();
+    ASSERT_EQ(Main->IsModified(), 1);
+    for (const Case& c : cases) {
+        const std::string path = InFolder(c.Name);
+        if (c.Write)
+            WriteWhole(path, c.Content);
+        const State before = Now();
+        MessageBoxScript::Begin();
+        MessageBoxScript::PushAnswer(IDNO);  // do not save the edited image first
+        EXPECT_EQ(Main->OpenFile(path), 1) << c.Name;
+        ASSERT_EQ(MessageBoxScript::Log().size(), 2u) << c.Name;
+        const MessageBoxScript::Shown& box = MessageBoxScript::Log()[1];
+        EXPECT_EQ(box.Text, std::string("File error.\n\n") + c.Message) << c.Name;
+        EXPECT_EQ(box.Title, "Mavrel");
+        EXPECT_EQ(box.Flags, unsigned(MB_OK | MB_ICONWARNING)) << c.Name;
+        EXPECT_TRUE(Now() == before) << c.Name;
+        EXPECT_EQ(TBusyCursor::Depth(), 0) << c.Name;
+    }
+    EXPECT_EQ(Main->GetSheet()->GetKey(), bank3);
+}
+
+TEST_F(FileCommandsTest, RecentEntryOfAVanishedFileStaysInTheList)
+{
+    const std::string path = WriteGoodFile("gone.zcf", 3);
+    ASSERT_EQ(Main->OpenFile(path), 0);
+    const std::string other = WriteGoodFile("other.zcf", 3);
+    ASSERT_EQ(Main->OpenFile(other), 0);
+    ASSERT_EQ(Environ.Recent->FullName(1), path);
+    fs::remove(path);
+    EXPECT_EQ(Main->OpenFile(Environ.Recent->FullName(1)), 1);
+    ASSERT_EQ(MessageBoxScript::Log().size(), 1u);
+    EXPECT_EQ(MessageBoxScript::Log()[0].Text, "File error.\n\nCannot open the file.");
+    EXPECT_EQ(Environ.Recent->List, (std::vector<std::string>{other, path}));
+    EXPECT_EQ(Form->Caption(), "other.zcf - Mavrel");
+}
+
+TEST_F(FileCommandsTest, OpenWhileModifiedAsksForTheRightFile)
+{
+    const std::string path = WriteGoodFile("open.zcf", 3);
+    ASSERT_EQ(Main->OpenFile(path), 0);
+    ASSERT_TRUE(WaitForSheet("GI_Sheet_TopPage"));
+    const std::string other = WriteGoodFile("another.zcf", 3);
+    Modify();
+    ASSERT_EQ(Main->IsModified(), 1);
+    const State before = Now();
+
+    // Another file: save this one under its own name first; Cancel stops.
+    MessageBoxScript::PushAnswer(IDCANCEL);
+    EXPECT_EQ(Main->OpenFile(other), 1);
+    EXPECT_EQ(MessageBoxScript::Log().back().Text, "Save changes to open.zcf?");
+    EXPECT_TRUE(Now() == before);
+
+    // The open file itself: the question in its same-file form, and Yes goes
+    // to Save As, whose cancel cancels the open.
+    MessageBoxScript::PushAnswer(IDYES);
+    FileDialogScript::PushCancel();
+    EXPECT_EQ(Main->OpenFile(path), 1);
+    EXPECT_EQ(MessageBoxScript::Log().back().Text, "Save changes ?");
+    ASSERT_EQ(FileDialogScript::Log().size(), 1u);
+    EXPECT_EQ(FileDialogScript::Log()[0].FileName, "open.zcf");
+    EXPECT_TRUE(Now() == before);
+}
+
+TEST_F(FileCommandsTest, SaveAsWritesAFileThatReadsBackByteForByte)
+{
+    std::memcpy(Main->CurrentImageData() + MemoryMap::Comment, "MY\x7FRADIO        ", 16);
+    ASSERT_EQ(Main->IsModified(), 1);
+    FileDialogScript::PushChoice(InFolder("saved"));
+    EXPECT_EQ(Main->FileSaveAsDialog(), 0);
+    ASSERT_EQ(FileDialogScript::Log().size(), 1u);
+    const FileDialogScript::Shown& dialog = FileDialogScript::Log()[0];
+    EXPECT_EQ(dialog.Kind, TFileDialog::dkSave);
+    EXPECT_EQ(dialog.FileName, "Untitled");
+    EXPECT_EQ(dialog.InitialDir, Folder + "/");
+    EXPECT_EQ(dialog.DefaultExt, "zcf");
+    EXPECT_EQ(dialog.Options, unsigned(ofOverwritePrompt | ofHideReadOnly | ofNoReadOnlyReturn | ofEnableSizing));
+    EXPECT_TRUE(MessageBoxScript::Log().empty());
+
+    // The dialog added the default extension.
+    const std::string path = InFolder("saved.zcf");
+    const std::string text = ReadWhole(path);
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text.substr(0, 21), "46380001\r\n#MY RADIO\r\n");
+    // The data lines keep the byte the comment line shows as a blank.
+    EXPECT_NE(text.find("\r\n0FA010" "4D597F5241"), std::string::npos);
+
+    cmcEeprom back;
+    back.SetSize(MemoryMap::ImageCapacity);
+    cmcZcfFile reader;
+    reader.SetShowErrors(false);
+    reader.SetImage(&back);
+    reader.SetModelCode(0x4638);
+    reader.SetMapRevision(1);
+    ASSERT_EQ(reader.Load(path.c_str(), FileRanges), FE_None);
+    const uint8_t* image = Main->CurrentImageData();
+    EXPECT_EQ(Bytes(back.GetData(), 0x1000), Bytes(image, 0x1000));
+    // The same image written again gives the same file.
+    WriteDataFile(InFolder("again.zcf"), back, "MY RADIO");
+    EXPECT_EQ(ReadWhole(InFolder("again.zcf")), text);
+
+    EXPECT_EQ(Main->GetModified(), 0);
+    EXPECT_EQ(Main->IsModified(), 0);
+    EXPECT_EQ(Form->Caption(), "saved.zcf - Mavrel");
+    EXPECT_EQ(Main->GetFileName(), path);
+    EXPECT_EQ(Main->GetLastFolder(), Folder + "/");
+    EXPECT_EQ(Environ.CurrentDirectory, Folder + "/");
+    EXPECT_EQ(Environ.Recent->FullName(0), path);
+    EXPECT_EQ(TBusyCursor::Depth(), 0);
+
+    // Save under the current name puts the next edit into the same file.
+    Main->CurrentImageData()[MemoryMap::Comment + 15] = 0x77;
+    ASSERT_EQ(Main->IsModified(), 1);
+    EXPECT_EQ(Main->SaveFile(Main->GetFileName()), 0);
+    EXPECT_NE(ReadWhole(path).find("77\r\n0FB010"), std::string::npos);
+    EXPECT_EQ(Main->GetModified(), 0);
+    EXPECT_EQ(Environ.Recent->Count(), 1);
+}
+
+TEST_F(FileCommandsTest, CancelledSaveAsChangesNothing)
+{
+    Modify();
+    ASSERT_EQ(Main->IsModified(), 1);
+    const State before = Now();
+    FileDialogScript::PushCancel();
+    EXPECT_EQ(Main->FileSaveAsDialog(), 1);
+    EXPECT_EQ(FileDialogScript::Log().size(), 1u);
+    EXPECT_TRUE(Now() == before);
+    EXPECT_TRUE(MessageBoxScript::Log().empty());
+    EXPECT_TRUE(fs::is_empty(Folder));
+}
+
+TEST_F(FileCommandsTest, FailedSaveKeepsTheModifiedStateAndSaysSo)
+{
+    const std::string path = WriteGoodFile("kept.zcf", 3);
+    ASSERT_EQ(Main->OpenFile(path), 0);
+    const std::string kept = ReadWhole(path);
+    Modify();
+    ASSERT_EQ(Main->IsModified(), 1);
+    const std::string target = InFolder("a-folder.zcf");
+    fs::create_directory(target);
+
+    const State before = Now();
+    FileDialogScript::PushChoice(target);
+    EXPECT_EQ(Main->FileSaveAsDialog(), 1);
+    ASSERT_EQ(MessageBoxScript::Log().size(), 1u);
+    EXPECT_EQ(MessageBoxScript::Log()[0].Text, "File error.\n\nCannot open the file.");
+    EXPECT_EQ(Main->GetModified(), 1);
+    EXPECT_EQ(Form->Caption(), before.Title);
+    EXPECT_EQ(Main->GetFileName(), before.FileName);
+    EXPECT_EQ(Environ.Recent->List, before.Recent);
+    EXPECT_EQ(Main->GetLastFolder(), before.LastFolder);
+    EXPECT_TRUE(fs::is_directory(target));
+    EXPECT_EQ(ReadWhole(path), kept);
+    EXPECT_EQ(TBusyCursor::Depth(), 0);
+
+    // The close question then still stands: the data was not saved.
+    MessageBoxScript::PushAnswer(IDCANCEL);
+    Form->Close();
+    EXPECT_TRUE(Form->Visible());
+    EXPECT_EQ(MessageBoxScript::Log().back().Text, "Save changes to kept.zcf?");
+}
+
+TEST(FileDialogFilter, PairsBecomeToolkitFilters)
+{
+    EXPECT_EQ(ToolkitFilter("Data files (*.zcf)|*.zcf|All files (*.*)|*.*"),
+              "Data files (*.zcf);;All files (*)");
+    EXPECT_EQ(ToolkitFilter("Texts|*.txt;*.TXT"), "Texts (*.txt *.TXT)");
+    EXPECT_EQ(ToolkitFilter(""), "");
+}
+
+}  // namespace
