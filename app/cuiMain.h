@@ -127,6 +127,7 @@ public:
     int32_t IsPrintCancelled() const { return PrintCancel; }
     TForm* GetPrintDialog() const { return PrintDialog; }
     const TRect& GetPrintRect() const { return PrintRect; }
+    int32_t GetPrintNode() const { return PrintNode; }
     void ComPortDialog() override;
     void CloneRead() override;
     void CloneWrite() override;

@@ -250,8 +250,12 @@ void cuiMain::PrintStep()
 
 void cuiMain::EndPrintRun()
 {
-    if (Printer)
+    // A run that drew nothing (cancelled, or only unprintable sheets) gives no
+    // blank sheet of paper and no empty file.
+    if (Printer && PageStarted)
         Printer->EndDoc();
+    else if (Printer)
+        Printer->Abort();
     Printing = 0;
     PrintAll = 0;
     Printer = nullptr;

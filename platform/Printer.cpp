@@ -1,5 +1,6 @@
 #include "platform/Printer.h"
 
+#include <QFile>
 #include <QPageLayout>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -71,6 +72,20 @@ void TPrinter::EndDoc()
         return;
     m_device->Canvas.End();
     m_device->Printing = false;
+}
+
+void TPrinter::Abort()
+{
+    if (!m_device->Printing)
+        return;
+    const bool toFile = m_device->Printer.outputFormat() == QPrinter::PdfFormat;
+    if (!toFile)
+        m_device->Printer.abort();
+    m_device->Canvas.End();
+    m_device->Printing = false;
+    const QString file = m_device->Printer.outputFileName();
+    if (toFile && !file.isEmpty())
+        QFile::remove(file);
 }
 
 bool TPrinter::Printing() const

@@ -24,6 +24,9 @@ public:
     bool BeginDoc();  // false when the document cannot be opened
     void NewPage();
     void EndDoc();
+    // Ends the document without printing it: a print job is cancelled and
+    // a PDF file is removed.
+    void Abort();
     bool Printing() const;
 
     TCanvas* Canvas();

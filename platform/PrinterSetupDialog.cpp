@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
+#include <QPageSize>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTimer>
@@ -18,7 +19,11 @@ namespace {
 
 struct Script {
     bool Active = false;
-    std::deque<std::optional<std::string>> Answers;  // empty optional: cancel
+    struct Answer {
+        std::string Path;
+        double WidthMm = 0, HeightMm = 0;
+    };
+    std::deque<std::optional<Answer>> Answers;  // empty optional: cancel
     int Shown = 0;
 };
 
@@ -40,7 +45,7 @@ bool Scripted(TPrinter* printer)
 {
     Script& script = TheScript();
     ++script.Shown;
-    std::optional<std::string> answer;
+    std::optional<Script::Answer> answer;
     if (!script.Answers.empty()) {
         answer = script.Answers.front();
         script.Answers.pop_front();
@@ -53,7 +58,10 @@ bool Scripted(TPrinter* printer)
     }
     if (!answer)
         return false;
-    printer->SetOutputFileName(*answer);
+    printer->SetOutputFileName(answer->Path);
+    if (answer->WidthMm > 0 && answer->HeightMm > 0)
+        printer->QtDevice()->setPageSize(
+            QPageSize(QSizeF(answer->WidthMm, answer->HeightMm), QPageSize::Millimeter, QString(), QPageSize::ExactMatch));
     return true;
 }
 
@@ -108,9 +116,9 @@ bool Active()
     return TheScript().Active;
 }
 
-void PushPdfFile(const std::string& path)
+void PushPdfFile(const std::string& path, double widthMm, double heightMm)
 {
-    TheScript().Answers.emplace_back(path);
+    TheScript().Answers.emplace_back(Script::Answer{path, widthMm, heightMm});
 }
 
 void PushCancel()

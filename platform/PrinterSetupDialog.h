@@ -26,7 +26,8 @@ namespace PrinterSetupScript {
 void Begin();  // start scripting (clears answers and count)
 void End();    // back to the real dialog
 bool Active();
-void PushPdfFile(const std::string& path);  // OK, printing to this PDF file (ANSI)
+// OK, printing to this PDF file (ANSI), on paper of this size when given.
+void PushPdfFile(const std::string& path, double widthMm = 0, double heightMm = 0);
 void PushCancel();
 int ShownCount();
 }  // namespace PrinterSetupScript
