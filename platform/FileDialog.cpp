@@ -16,6 +16,7 @@
 
 #include "platform/AnsiText.h"
 #include "platform/Application.h"
+#include "platform/MessageBox.h"
 #include "platform/WinControl.h"
 
 namespace {
@@ -157,7 +158,7 @@ std::string TFileDialog::WithDefaultExt(const std::string& chosen) const
 bool TFileDialog::Execute()
 {
     Script& script = TheScript();
-    if (script.Active) {
+    if (script.Active || MessageBoxScript::Active()) {
         script.Log.push_back({m_kind, DefaultExt, Filter, FileName, InitialDir, Options, m_owner});
         std::optional<std::string> answer;
         if (!script.Answers.empty()) {

@@ -56,7 +56,9 @@ std::string ToolkitFilter(const std::string& filter);
 // Tests script the answers instead of a person. While a script is active no
 // real dialog appears: each dialog takes the next scripted answer (a cancel
 // when the script has run dry), still runs a short nested message loop as a
-// real modal dialog does, and is logged as it was set up.
+// real modal dialog does, and is logged as it was set up. A test that
+// scripts its message boxes gets scripted dialogs too, so that a save
+// question answered Yes never waits for a person.
 namespace FileDialogScript {
 struct Shown {
     TFileDialog::Kind Kind = TFileDialog::dkOpen;
