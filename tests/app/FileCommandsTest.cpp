@@ -14,6 +14,9 @@
 #include "app/environ/cmcRecent.h"
 #include "platform/BusyCursor.h"
 #include "platform/FileDialog.h"
+#include "platform/MenuItem.h"
+#include "sheets/ItemNames.h"
+#include "sheets/cuiMenu.h"
 #include "transceiver/FileErrors.h"
 #include "transceiver/MemoryMap.h"
 #include "transceiver/cmcEeprom.h"
@@ -465,6 +468,49 @@ TEST_F(FileCommandsTest, FailedSaveKeepsTheModifiedStateAndSaysSo)
     Form->Close();
     EXPECT_TRUE(Form->Visible());
     EXPECT_EQ(MessageBoxScript::Log().back().Text, "Save changes to kept.zcf?");
+}
+
+TEST_F(FileCommandsTest, FileMenuEntriesReachTheCommands)
+{
+    TMenuItem* file = Main->GetMainMenu()->RootItem()->Items(0);
+    auto entry = [&](int32_t item, int32_t number) -> TMenuItem* {
+        file->Click();  // opening the menu refreshes its entries
+        for (int i = 0; i < file->Count(); ++i) {
+            cmcCellObj* cell = cuiMenu::CellOf(file->Items(i));
+            if (cell && cell->Item == item && cell->Number == number)
+                return file->Items(i);
+        }
+        return nullptr;
+    };
+
+    // Save while untitled asks for a name.
+    FileDialogScript::PushChoice(InFolder("menu.zcf"));
+    ASSERT_NE(entry(CL_Menu_File_Save, 0), nullptr);
+    entry(CL_Menu_File_Save, 0)->Click();
+    ASSERT_EQ(FileDialogScript::Log().size(), 1u);
+    EXPECT_EQ(Form->Caption(), "menu.zcf - Mavrel");
+
+    // Titled, it writes the same file again without a dialog.
+    Main->CurrentImageData()[MemoryMap::Comment] = 'Q';
+    entry(CL_Menu_File_Save, 0)->Click();
+    EXPECT_EQ(FileDialogScript::Log().size(), 1u);
+    EXPECT_EQ(ReadWhole(InFolder("menu.zcf")).substr(10, 3), "#Q\r");
+    EXPECT_EQ(Main->GetModified(), 0);
+
+    // A recent entry opens its file by the same road as File > Open.
+    const std::string other = WriteGoodFile("recent.zcf", 1);
+    ASSERT_EQ(Main->OpenFile(other), 0);
+    ASSERT_TRUE(WaitForSheet("GI_Sheet_TopPage"));
+    TMenuItem* second = entry(CL_Menu_File_Recent, 1);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->Caption(), "&2 menu.zcf");
+    second->Click();
+    EXPECT_EQ(Form->Caption(), "menu.zcf - Mavrel");
+    EXPECT_EQ(Environ.ModelType, 3);
+    EXPECT_EQ(Main->CurrentImageData()[MemoryMap::Comment], 'Q');
+    EXPECT_EQ(Environ.Recent->List, (std::vector<std::string>{InFolder("menu.zcf"), other}));
+    EXPECT_TRUE(MessageBoxScript::Log().empty());
+    ASSERT_TRUE(WaitForSheet("GI_Sheet_TopPage"));
 }
 
 TEST(FileDialogFilter, PairsBecomeToolkitFilters)
