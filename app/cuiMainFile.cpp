@@ -53,6 +53,36 @@ void SetUpDialog(TFileDialog& dialog, const std::string& initialFolder)
     dialog.InitialDir = initialFolder;
 }
 
+// The reading checks of an open, in their order; the first failure is the
+// result. The box is shown by the caller once the hourglass is gone.
+int ReadDataFile(const std::string& name, cmcEeprom& loaded, int32_t modelCode, int32_t mapRevision)
+{
+    TBusyCursor busy;
+    cmcZcfFile reader;
+    reader.SetShowErrors(false);
+    reader.SetImage(&loaded);
+    reader.SetModelCode(modelCode);
+    reader.SetMapRevision(mapRevision);
+    int result = reader.Load(name.c_str(), nullptr);
+    if (result == FE_None && CheckModelIdText(loaded) != 0)
+        result = FE_Data;
+    if (result == FE_None)
+        result = reader.CheckCoverage(FileRanges);
+    return result;
+}
+
+int WriteDataFile(const std::string& name, cmcEeprom& image, int32_t modelCode, int32_t mapRevision)
+{
+    TBusyCursor busy;
+    cmcZcfFile writer;
+    writer.SetShowErrors(false);
+    writer.SetImage(&image);
+    writer.SetModelCode(modelCode);
+    writer.SetMapRevision(mapRevision);
+    writer.SetComment(cmcZcfFile::CommentFromImage(image).c_str());
+    return writer.Save(name.c_str(), FileRanges);
+}
+
 }  // namespace
 
 void cuiMain::FileNew()
@@ -90,22 +120,11 @@ int32_t cuiMain::OpenFile(const std::string& path)
     if (ConfirmSave(sameFile) == IDCANCEL)
         return 1;
 
-    cmcZcfFile reader;
     cmcEeprom loaded;
     loaded.SetSize(Image->GetSize());
-    TBusyCursor busy;
-    reader.SetImage(&loaded);
-    reader.SetModelCode(ModelCode);
-    reader.SetMapRevision(MapRevision);
-    if (reader.Load(name.c_str(), nullptr) != FE_None)
-        return 1;
-    if (CheckModelIdText(loaded) != 0) {
-        ShowFileError(FE_Data);
-        return 1;
-    }
-    const int coverage = reader.CheckCoverage(FileRanges);
-    if (coverage != FE_None) {
-        ShowFileError(coverage);
+    const int result = ReadDataFile(name, loaded, ModelCode, MapRevision);
+    if (result != FE_None) {
+        ShowFileError(result);
         return 1;
     }
 
@@ -136,16 +155,13 @@ int32_t cuiMain::FileSaveAsDialog()
 int32_t cuiMain::SaveFile(const std::string& path)
 {
     const std::string name = FullPath(path);
-    cmcZcfFile writer;
     CommitEdit();
     NormaliseImage(*Image, NK_BeforeSave, *DefaultImage, ExpertMode != 0);
-    writer.SetImage(Image.get());
-    writer.SetModelCode(ModelCode);
-    writer.SetMapRevision(MapRevision);
-    TBusyCursor busy;
-    writer.SetComment(cmcZcfFile::CommentFromImage(*Image).c_str());
-    if (writer.Save(name.c_str(), FileRanges) != FE_None)
+    const int result = WriteDataFile(name, *Image, ModelCode, MapRevision);
+    if (result != FE_None) {
+        ShowFileError(result);
         return 1;
+    }
 
     LastFolder = FolderPart(name);
     Environ.CurrentDirectory = LastFolder;
