@@ -52,6 +52,7 @@ cuiMain::cuiMain(const char*, int32_t capacity) : MapSize(capacity)
 {
     AttachBuiltinTexts();
     InstallItemProcedure();
+    InstallDiagnostics();
     FCache = std::make_unique<cmcFCache>();
     InitDataFolder();
     FileName.clear();
@@ -525,6 +526,11 @@ void cuiMain::OnEvent(void* data, datEvent* event)
         self->StatusText = event->Data ? event->Text() : "";
         if (self->StatusBar)
             self->StatusBar->Invalidate();
+        break;
+    case EV_Main_DebugWin:
+    case EV_Main_EeDebugWin:
+    case EV_Main_DebugCompare:
+        self->OnDiagnosticEvent(event);
         break;
     case EV_Main_SetCompareBase:
         if (self->CompareImage)

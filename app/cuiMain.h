@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/Colour.h"
 #include "platform/Screen.h"
@@ -135,6 +136,9 @@ public:
     void CloneAdjust() override;
     void ShowAbout() override;
     void ShowHelp(int32_t context) override;
+    // The diagnostic windows, opened by their events only.
+    void ShowDebugCompare();
+    static std::vector<std::string> CompareLines(const cmcEeprom& base, const cmcEeprom& current);
     static void CheckIdentAnswer(void* data, dst_CDrv_Result* result);
     static void CheckReadAnswer(void* data, dst_CDrv_Result* result);
 
@@ -166,6 +170,8 @@ protected:
     void OnTreeExpandCollapse();
     void OnTreeChange();
     static void OnEvent(void* data, datEvent* event);
+    void OnDiagnosticEvent(datEvent* event);
+    void InstallDiagnostics();
     static void OnTimerTask(void* data, cmcTask* task);
     // Completions of the clone runs, called by the clone manager.
     static void OnReadIdentified(void* data, dst_CDrv_Result* result);
