@@ -202,7 +202,15 @@ TEST_P(FailedReadTest, EndsWithTheCloneErrorBoxAndChangesNothing)
 INSTANTIATE_TEST_SUITE_P(Faults, FailedReadTest,
                          ::testing::Values(FailedReadCase{SimFault::WrongModel, false, CE_IllegalInfo, 0},
                                            FailedReadCase{SimFault::WrongRevision, false, CE_IncompatibleModel, 0},
-                                           FailedReadCase{SimFault::None, true, CE_IllegalImage, 1}));
+                                           FailedReadCase{SimFault::None, true, CE_IllegalImage, 1}),
+                         [](const ::testing::TestParamInfo<FailedReadCase>& info) {
+                             std::string name = info.param.DropModelIdText ? "no_model_text"
+                                                                           : SimTransceiver::FaultName(info.param.Fault);
+                             for (char& c : name)
+                                 if (c == '-')
+                                     c = '_';
+                             return name;
+                         });
 
 TEST_F(CloneCommandsTest, WriteAsksOnceIdentifiesTwiceAndSendsTheWriteRanges)
 {
