@@ -169,7 +169,13 @@ cuiFBitsR::cuiFBitsR(cmcCellCapsule* opener, cmcGTex* gtex, int32_t value, int32
 
     const int width = std::max(Sheet->ExtraWidth(), OkButton->Width() + CancelButton->Width() + 2 * PanelBorder + 8);
     Form->SetWidth(Form->Width() - InnerPanel->Width() + width);
-    Form->SetHeight(Form->Height() - InnerPanel->Height() + Sheet->ExtraHeight() - HeightTrim);
+    // The trim takes off the blank rows below the bits, never the bits themselves.
+    cuiGrid* grid = Sheet->GetGrid();
+    int blankBelow = 0;
+    for (int r = std::max(0, grid->RowCount() - 2); r < grid->RowCount(); ++r)
+        blankBelow += grid->RowHeights(r);
+    const int trim = std::min(HeightTrim, blankBelow);
+    Form->SetHeight(Form->Height() - InnerPanel->Height() + Sheet->ExtraHeight() - trim);
     const int buttonTop = PanelBorder;
     CancelButton->SetBounds(BottomPanel->ClientWidth() - PanelBorder - CancelButton->Width(), buttonTop,
                             CancelButton->Width(), CancelButton->Height());

@@ -254,6 +254,14 @@ TEST_F(DiagnosticTest, BitEditorShowsTheSetBitsOfTheByte)
     }
     EXPECT_EQ(labels, (std::vector<std::string>{"B7", "B6", "B5", "B4", "B3", "B2", "B1", "B0"}));
     EXPECT_EQ(marks, (std::vector<std::string>{"o", "", "", "", "", "", "", "o"}));
+
+    // The window is tall enough for the whole bit row.
+    int col = 0, row = 0;
+    ASSERT_TRUE(FindBitCell(editor, 1, col, row));
+    int needed = 0;
+    for (int r = 0; r <= row; ++r)
+        needed += sheet->GetGrid()->RowHeights(r);
+    EXPECT_GE(sheet->GetGrid()->ClientHeight(), needed);
 }
 
 TEST_F(DiagnosticTest, BitEditorOkCommitsTheToggledByte)
