@@ -9,9 +9,11 @@
 #include "platform/Screen.h"
 #include "transceiver/MainAccess.h"
 
+class TEdit;
 class TForm;
 class TImageList;
 class TPanel;
+class TPopupWindow;
 class TPrinter;
 class TSplitter;
 class TStatusBar;
@@ -162,6 +164,10 @@ public:
     int32_t GetMapRevision() const { return MapRevision; }
     cmcTask* GetTask() const { return Task; }
     void OnTimer();
+    // The COM port dialog while it is open, and the about box.
+    TPopupWindow* GetComDialog() const { return ComDialog; }
+    TEdit* GetComEdit() const { return ComEdit; }
+    TPopupWindow* GetAboutForm() const { return AboutForm; }
 
 protected:
     void OnFormShow();
@@ -238,6 +244,17 @@ protected:
     std::unique_ptr<cmcEeprom> CompareImage;
     cmcTask* Task = nullptr;
     std::unique_ptr<cmcFCache> FCache;
+
+    // The COM port dialog and the about box.
+    void OnComPortOk();
+    void OnComPortCancel();
+    void OnAboutOk();
+    void OnAboutClose();
+    TPopupWindow* ComDialog = nullptr;
+    TEdit* ComEdit = nullptr;
+    TPopupWindow* AboutForm = nullptr;
+    // The about box may outlive the controller; its handlers ask this first.
+    std::shared_ptr<char> DialogsAlive = std::make_shared<char>(0);
 
 private:
     MainAccess* m_previousAccessor = nullptr;

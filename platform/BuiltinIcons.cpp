@@ -1,6 +1,7 @@
 #include "platform/BuiltinIcons.h"
 
 #include <QImage>
+#include <QPainter>
 
 #include <vector>
 
@@ -44,4 +45,50 @@ const QImage* BuiltinIcon(TBuiltinIconSet set, int index)
         return nullptr;
     const QImage& image = (*images)[static_cast<size_t>(index)];
     return image.isNull() ? nullptr : &image;
+}
+
+namespace {
+
+// Drawn rather than stored: a transceiver with its antenna, display and keys,
+// and two waves going out.
+QImage DrawApplicationIcon()
+{
+    QImage image(32, 32, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0x30, 0x30, 0x30));
+    painter.drawRoundedRect(QRectF(11.5, 1, 3, 10), 1.2, 1.2);  // antenna
+
+    painter.setPen(QPen(QColor(0x10, 0x10, 0x10), 1));
+    painter.setBrush(QColor(0x40, 0x48, 0x58));
+    painter.drawRoundedRect(QRectF(8.5, 9.5, 15, 21), 3, 3);  // body
+
+    painter.setPen(QPen(QColor(0x10, 0x20, 0x10), 1));
+    painter.setBrush(QColor(0xA0, 0xD8, 0x90));
+    painter.drawRect(QRectF(10.5, 12.5, 11, 6));  // display
+    painter.setPen(QPen(QColor(0x20, 0x50, 0x20), 1));
+    painter.drawLine(QPointF(12, 15.5), QPointF(20, 15.5));
+
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0xE0, 0xE0, 0xE0));
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col)
+            painter.drawRect(QRectF(11 + col * 4, 21 + row * 3, 2.5, 2));  // keys
+
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(QColor(0x20, 0x60, 0xD0), 1.5));
+    painter.drawArc(QRectF(16, 0, 10, 10), -30 * 16, 90 * 16);
+    painter.drawArc(QRectF(14, -3, 17, 16), -30 * 16, 90 * 16);
+    return image;
+}
+
+}  // namespace
+
+const QImage* ApplicationIcon()
+{
+    static const QImage icon = DrawApplicationIcon();
+    return &icon;
 }

@@ -8,3 +8,6 @@ enum TBuiltinIconSet { bisNone, bisTree, bisToolBar };
 
 // Platform-internal: the icon at an index of a set, null where it has none.
 const QImage* BuiltinIcon(TBuiltinIconSet set, int index);
+
+// Platform-internal: the program's own 32-pixel icon, a hand-held transceiver.
+const QImage* ApplicationIcon();
