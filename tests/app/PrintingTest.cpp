@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
+#include <ostream>
 #include <sstream>
 #include <unistd.h>
 
@@ -177,6 +177,11 @@ struct Paper {
     size_t MinPages;
     size_t ColumnGroups;
 };
+
+void PrintTo(const Paper& paper, std::ostream* out)
+{
+    *out << paper.WidthMm << "x" << paper.HeightMm << "mm";
+}
 
 class SmallPaperTest : public PrintingTest, public ::testing::WithParamInterface<Paper> {};
 
