@@ -8,6 +8,8 @@
 #include "core/cmcEvMan.h"
 #include "core/cmcGTex.h"
 #include "platform/Button.h"
+#include "platform/InplaceEdit.h"
+#include "platform/Keys.h"
 #include "platform/Panel.h"
 #include "platform/PopupWindow.h"
 #include "platform/Screen.h"
@@ -113,6 +115,15 @@ cuiEeDebugWin::cuiEeDebugWin(TWinControl* owner, const std::string& caption, cmc
         CentreOverForm(Form, owner);
     PlaceButtons();
 
+    // The grid keeps the focus and takes Esc for itself: the window sees it first,
+    // unless a byte is being typed, where Esc belongs to the cell editor.
+    Form->KeyPreview = true;
+    Form->OnKeyDown = [this](uint16_t& key, TShiftState) {
+        if (key == VK_ESCAPE && !(Sheet && Sheet->GetEditor() && Sheet->GetEditor()->Visible())) {
+            key = 0;
+            OkButton->Click();
+        }
+    };
     OkButton->OnClick = [this] { Form->Close(); };
     SetCompButton->OnClick = [] {
         EvMan.Send(EV_Main_SetCompareBase, 0, 0);

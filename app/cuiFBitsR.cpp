@@ -8,6 +8,7 @@
 #include "core/cmcGTex.h"
 #include "platform/Button.h"
 #include "platform/Canvas.h"
+#include "platform/Keys.h"
 #include "platform/Panel.h"
 #include "platform/PopupWindow.h"
 #include "sheets/ItemNames.h"
@@ -183,6 +184,17 @@ cuiFBitsR::cuiFBitsR(cmcCellCapsule* opener, cmcGTex* gtex, int32_t value, int32
                         OkButton->Height());
     cuiFlector::PlaceAtCell(opener, Form);
 
+    // The bit grid keeps the focus and takes Enter and Esc for itself: the window sees them first.
+    Form->KeyPreview = true;
+    Form->OnKeyDown = [this](uint16_t& key, TShiftState) {
+        if (key == VK_RETURN) {
+            key = 0;
+            Commit();
+        } else if (key == VK_ESCAPE) {
+            key = 0;
+            Cancel();
+        }
+    };
     OkButton->OnClick = [this] { Commit(); };
     CancelButton->OnClick = [this] { Cancel(); };
     Form->OnDeactivate = [this] {

@@ -2,6 +2,9 @@
 // compare base, the bit editor, the free debug window and the compare list.
 #include "tests/app/ShellTestSupport.h"
 
+#include <QTest>
+#include <QWidget>
+
 #include <string>
 #include <vector>
 
@@ -12,6 +15,7 @@
 #include "core/cmcEvMan.h"
 #include "platform/Button.h"
 #include "platform/ImageCanvas.h"
+#include "platform/InplaceEdit.h"
 #include "platform/Memo.h"
 #include "platform/ModalWindow.h"
 #include "platform/Panel.h"
@@ -323,6 +327,55 @@ TEST_F(DiagnosticTest, BitEditorCancelAndTheOpenerGoingAwayKeepTheByte)
     EXPECT_TRUE(RunUntil([] { return cuiEeDebugWin::OpenWindows().empty(); }));
     EXPECT_TRUE(EditorsClosed());
     EXPECT_EQ(ImageByte(0x052), 0x0F);
+}
+
+TEST_F(DiagnosticTest, KeysOnTheMemoryViewAndTheBitEditor)
+{
+    StartShell();
+    Main->CurrentImage().SetByte(0x0A0, uint8_t(BaseByte(0x0A0) ^ 0x01));
+    Main->CurrentImage().SetByte(0x0A1, 0x81);
+    cuiEeDebugWin* view = OpenMemoryView();
+    ASSERT_NE(view, nullptr);
+    QWidget* grid = view->GetSheet()->GetGrid()->Widget();
+    QTest::keyClick(grid, Qt::Key_F3);
+    ASSERT_TRUE(RunUntil([&] { return CursorOn(view, 0x0A0); }));
+    QTest::keyClick(grid, Qt::Key_Right);
+    ASSERT_TRUE(CursorOn(view, 0x0A1));
+
+    // Enter opens the editor, Space toggles the bit under its cursor (B7), Enter is OK.
+    QTest::keyClick(grid, Qt::Key_Return);
+    ASSERT_EQ(cuiFBitsR::OpenEditors().size(), 1u);
+    cuiFBitsR* editor = cuiFBitsR::OpenEditors().back();
+    QWidget* bits = editor->GetSheet()->GetGrid()->Widget();
+    QTest::keyClick(bits, Qt::Key_Space);
+    EXPECT_EQ(editor->Value(), 0x01 << 18);
+    QTest::keyClick(bits, Qt::Key_Return);
+    ASSERT_TRUE(EditorsClosed());
+    EXPECT_EQ(ImageByte(0x0A1), 0x01);
+
+    // Esc cancels.
+    QTest::keyClick(grid, Qt::Key_Return);
+    ASSERT_EQ(cuiFBitsR::OpenEditors().size(), 1u);
+    editor = cuiFBitsR::OpenEditors().back();
+    bits = editor->GetSheet()->GetGrid()->Widget();
+    QTest::keyClick(bits, Qt::Key_Space);
+    QTest::keyClick(bits, Qt::Key_Escape);
+    ASSERT_TRUE(EditorsClosed());
+    EXPECT_EQ(ImageByte(0x0A1), 0x01);
+
+    // Esc while a byte is typed drops the typing and keeps the window.
+    QTest::keyClick(grid, Qt::Key_7);
+    TInplaceEdit* typing = view->GetSheet()->GetEditor();
+    ASSERT_TRUE(typing && typing->Visible());
+    QTest::keyClick(typing->Widget(), Qt::Key_Escape);
+    EXPECT_FALSE(typing->Visible());
+    EXPECT_EQ(cuiEeDebugWin::OpenWindows().size(), 1u);
+    EXPECT_EQ(ImageByte(0x0A1), 0x01);
+    grid->setFocus();
+
+    // Esc on the memory view presses its OK button, which closes it.
+    QTest::keyClick(grid, Qt::Key_Escape);
+    EXPECT_TRUE(RunUntil([] { return cuiEeDebugWin::OpenWindows().empty(); }));
 }
 
 TEST_F(DiagnosticTest, BitEditorLabelStylesAndGeneratedLines)
