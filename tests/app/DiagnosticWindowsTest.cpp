@@ -2,9 +2,14 @@
 // compare base, the bit editor, the free debug window and the compare list.
 #include "tests/app/ShellTestSupport.h"
 
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -422,6 +427,46 @@ TEST_F(DiagnosticTest, FreeDebugWindowShowsPostedTextsUnlessTextIsSelected)
     EXPECT_TRUE(RunUntil([] { return cuiDebugWin::OpenWindows().empty(); }));
     EvMan.PostText(EV_Debug_Text, 0, 0, "after");
     EXPECT_TRUE(RunUntil([] { return EvMan.QueuedCount() == 0; }));
+}
+
+TEST_F(DiagnosticTest, DebugCompareListsTheChangedBytesUntilClosed)
+{
+    StartShell();
+    const uint8_t was = BaseByte(0x0C4);
+    Main->CurrentImage().SetByte(0x0C4, uint8_t(was ^ 0x33));
+    char expected[32];
+    std::snprintf(expected, sizeof expected, "00C4 : %02X -> %02X", was, uint8_t(was ^ 0x33));
+
+    // A person reads the list and presses Close.
+    QString listed;
+    bool closed = false;
+    std::function<void()> look = [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal) {
+            QTimer::singleShot(10, look);
+            return;
+        }
+        if (auto* memo = modal->findChild<QPlainTextEdit*>())
+            listed = memo->toPlainText();
+        for (QPushButton* button : modal->findChildren<QPushButton*>())
+            if (button->text() == "Close") {
+                button->click();
+                closed = true;
+            }
+    };
+    QTimer::singleShot(10, look);
+    EvMan.Send(EV_Main_DebugCompare, 0, 0);
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(listed.toStdString(), expected);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+    // The compare base is the image now: a second compare lists nothing.
+    listed = "unchanged";
+    closed = false;
+    QTimer::singleShot(10, look);
+    EvMan.Send(EV_Main_DebugCompare, 0, 0);
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(listed.isEmpty());
 }
 
 TEST(DebugCompareLines, ListChangedBytesOrSizeMismatch)
