@@ -4,7 +4,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/packages.sh
-ensure_packages "${BUILD_PACKAGES[@]}" libgtest-dev xvfb xauth xdotool poppler-utils clang libclang-rt-14-dev
+ensure_packages "${BUILD_PACKAGES[@]}" locales libgtest-dev xvfb xauth xdotool poppler-utils clang libclang-rt-14-dev
+# One locale with a decimal comma, so typed numbers are tested under it too.
+if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
+    sudo=""; [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    $sudo localedef -i de_DE -f UTF-8 de_DE.UTF-8 || echo "could not make the de_DE.UTF-8 locale; its test will be skipped"
+fi
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMAVREL_SANITIZE=ON -DMAVREL_TESTS=ON >/dev/null
 cmake --build build/test
 
