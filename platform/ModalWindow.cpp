@@ -1,12 +1,12 @@
 #include "platform/ModalWindow.h"
 
-#include <QEvent>
-#include <QEventLoop>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
+#include "platform/DialogLoop.h"
 #include "platform/PopupWindow.h"
+#include "platform/WinControl.h"
 
 namespace {
 
@@ -16,58 +16,30 @@ std::function<void(TPopupWindow*)> ScriptHook;
 bool ScriptActive = false;
 int ScriptShown = 0;
 
-// Ends the nested loop when the window stops showing.
-class ModalEndWatcher : public QObject {
-public:
-    explicit ModalEndWatcher(QEventLoop* loop) : Loop(loop) {}
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Hide)
-            Loop->quit();
-        return false;
-    }
-    QEventLoop* Loop;
-};
-
 }  // namespace
 
 int ShowModal(TPopupWindow* window, TWinControl* focus)
 {
     if (!window || !window->Widget())
         return -1;
+    // The window may be destroyed inside the loop; then there is no answer.
     QPointer<QWidget> widget = window->Widget();
-    widget->setWindowModality(Qt::ApplicationModal);
-    QEventLoop loop;
-    ModalEndWatcher watcher(&loop);
-    widget->installEventFilter(&watcher);
-    QObject::connect(widget, &QObject::destroyed, &loop, &QEventLoop::quit);
-
-    // The window may be destroyed inside the loop; keep only what the answer needs.
-    int result = -1;
-    bool gone = false;
-    QObject::connect(widget, &QObject::destroyed, &loop, [&] { gone = true; });
-    window->ShowActive();
-    if (focus)
-        focus->SetFocus();
-    if (ScriptActive) {
+    RunDialog(window, [&] {
+        if (focus)
+            focus->SetFocus();
+        if (!ScriptActive)
+            return;
         ++ScriptShown;
-        QTimer::singleShot(0, &loop, [&] {
+        QTimer::singleShot(0, widget, [window, widget] {
             if (ScriptHook && widget)
                 ScriptHook(window);
-            if (widget && !gone && widget->isVisible()) {
+            if (widget && widget->isVisible()) {
                 window->ModalResult = ScriptCancel;
                 window->Hide();
             }
         });
-    }
-    if (widget && widget->isVisible())
-        loop.exec();
-    if (widget && !gone) {
-        widget->removeEventFilter(&watcher);
-        widget->setWindowModality(Qt::NonModal);
-        result = window->ModalResult;
-    }
-    return result;
+    });
+    return widget ? window->ModalResult : -1;
 }
 
 namespace ModalScript {
