@@ -35,8 +35,7 @@ cuiMenu::~cuiMenu()
     // that no later click reaches a freed cell.
     if (Root && !RootAlive.expired())
         Root->Clear();
-    while (CellList.Next != &CellList)
-        DropCell(CellList.Next);
+    CellList.Clear();
     delete BasicCell;
     delete Capsule;
     delete Cell;
@@ -88,7 +87,7 @@ int cuiMenu::AddLevel(TMenuItem* parent, const std::string& bodyKey, int firstLi
 TMenuItem* cuiMenu::AddItem(TMenuItem* parent, const std::string& line, cuiMenu* source)
 {
     auto* cell = new cmcCellObj;
-    KeepCell(cell);
+    CellList.Add(cell);
     cell->Parse(BodyLineCellText(line).c_str(), nullptr, BasicCell);
     auto* item = new TMenuItem(source ? source->Root : parent);
     item->SetCaption(cell->GetText());
@@ -202,32 +201,11 @@ void cuiMenu::ClearItems(TMenuItem* item)
     PurgeCells();
 }
 
-void cuiMenu::KeepCell(cmcCellObj* cell)
-{
-    auto* link = new CellLink;
-    link->Cell = cell;
-    link->Prev = CellList.Prev;
-    link->Next = &CellList;
-    CellList.Prev->Next = link;
-    CellList.Prev = link;
-}
-
-void cuiMenu::DropCell(CellLink* link)
-{
-    link->Prev->Next = link->Next;
-    link->Next->Prev = link->Prev;
-    delete link->Cell;
-    delete link;
-}
-
 void cuiMenu::PurgeCells()
 {
-    for (CellLink* link = CellList.Next; link != &CellList;) {
-        CellLink* next = link->Next;
-        if (!Root || RootAlive.expired() || !IsCellUsed(link->Cell, Root))
-            DropCell(link);
-        link = next;
-    }
+    CellList.RemoveIf([this](const cmcCellObj* cell) {
+        return !Root || RootAlive.expired() || !IsCellUsed(cell, Root);
+    });
 }
 
 bool cuiMenu::IsCellUsed(const cmcCellObj* cell, const TMenuItem* under) const

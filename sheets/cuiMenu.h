@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sheets/cmcCellList.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -43,18 +45,10 @@ public:
     TMenuItem* FindItemByType(TMenuItem* from, int32_t item) const;
 
 private:
-    struct CellLink {
-        cmcCellObj* Cell = nullptr;
-        CellLink* Next = this;
-        CellLink* Prev = this;
-    };
-
     int AddLevel(TMenuItem* parent, const std::string& bodyKey, int firstLine, cuiMenu* source);
     TMenuItem* AddItem(TMenuItem* parent, const std::string& line, cuiMenu* source);
     void RefreshItem(TMenuItem* item);
     void ClearItems(TMenuItem* item);
-    void KeepCell(cmcCellObj* cell);
-    void DropCell(CellLink* link);
     void PurgeCells();
     bool IsCellUsed(const cmcCellObj* cell, const TMenuItem* under) const;
     bool FindItem(const TMenuItem* item) const;
@@ -68,7 +62,7 @@ private:
     ClickFunction OnClick;
     void* OnClickData;
     cmcCellObj* BasicCell = nullptr;
-    CellLink CellList;
+    cmcCellList CellList;
     const TMenuItem* PopupOwner = nullptr;
     cmcCellCapsule* Capsule;
     cmcCellObj* Cell;

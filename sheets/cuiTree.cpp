@@ -30,8 +30,7 @@ cuiTree::~cuiTree()
         View = nullptr;
         Nodes = nullptr;
     }
-    while (CellList.Next != &CellList)
-        FreeCell(CellList.Next);
+    CellList.Clear();
     delete BasicCell;
 }
 
@@ -89,7 +88,7 @@ int cuiTree::AddLevel(TTreeNode* parent, const std::string& bodyKey, int firstLi
 TTreeNode* cuiTree::AddNode(TTreeNode* parent, const std::string& line)
 {
     auto* cell = new cmcCellObj;
-    OwnCell(cell);
+    CellList.Add(cell);
     cell->Parse(BodyLineCellText(line).c_str(), nullptr, BasicCell);
     TTreeNode* node = Nodes->AddChildObject(parent, cell->GetText(), cell);
     node->SetImageIndex(cell->ImageIndex);
@@ -142,20 +141,3 @@ void cuiTree::OnEvent(void* data, datEvent* event)
     delete tree;
 }
 
-void cuiTree::OwnCell(cmcCellObj* cell)
-{
-    auto* link = new CellLink;
-    link->Cell = cell;
-    link->Prev = CellList.Prev;
-    link->Next = &CellList;
-    CellList.Prev->Next = link;
-    CellList.Prev = link;
-}
-
-void cuiTree::FreeCell(CellLink* link)
-{
-    link->Prev->Next = link->Next;
-    link->Next->Prev = link->Prev;
-    delete link->Cell;
-    delete link;
-}

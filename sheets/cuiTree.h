@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sheets/cmcCellList.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -49,16 +51,8 @@ public:
     static cmcCellObj* CellOf(const TTreeNode* node);
 
 protected:
-    struct CellLink {
-        cmcCellObj* Cell = nullptr;
-        CellLink* Next = this;
-        CellLink* Prev = this;
-    };
-
     int AddLevel(TTreeNode* parent, const std::string& bodyKey, int firstLine);
     TTreeNode* AddNode(TTreeNode* parent, const std::string& line);
-    void OwnCell(cmcCellObj* cell);
-    void FreeCell(CellLink* link);
 
     TWinControl* Parent;
     cmcGTex* GTex;
@@ -67,7 +61,7 @@ protected:
     TTreeView* View;
     TTreeNodes* Nodes;
     cmcCellObj* BasicCell = nullptr;
-    CellLink CellList;
+    cmcCellList CellList;
     GoneFunction OnGone = nullptr;
     void* OnGoneData = nullptr;
 };
