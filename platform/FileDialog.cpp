@@ -17,6 +17,7 @@
 #include "platform/AnsiText.h"
 #include "platform/Application.h"
 #include "platform/MessageBox.h"
+#include "platform/ScriptedBox.h"
 #include "platform/WinControl.h"
 
 namespace {
@@ -165,12 +166,7 @@ bool TFileDialog::Execute()
             answer = script.Answers.front();
             script.Answers.pop_front();
         }
-        // A real dialog is modal: timers tick while it is open.
-        if (QCoreApplication::instance()) {
-            QEventLoop loop;
-            QTimer::singleShot(20, &loop, &QEventLoop::quit);
-            loop.exec();
-        }
+        RunScriptedModalPause(20);
         if (!answer)
             return false;
         FileName = WithDefaultExt(*answer);

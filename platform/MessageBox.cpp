@@ -163,13 +163,17 @@ int MessageBox(TWinControl* owner, const char* text, const char* title, unsigned
         answer = script.Answers.front();
         script.Answers.pop_front();
     }
-    // A real box is modal: timers tick while it is open.
-    if (QCoreApplication::instance() && script.NestedLoopMs > 0) {
-        QEventLoop loop;
-        QTimer::singleShot(script.NestedLoopMs, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
+    RunScriptedModalPause(script.NestedLoopMs);
     return answer;
+}
+
+void RunScriptedModalPause(int ms)
+{
+    if (!QCoreApplication::instance() || ms <= 0)
+        return;
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 namespace MessageBoxScript {

@@ -13,6 +13,7 @@
 
 #include "platform/Application.h"
 #include "platform/Printer.h"
+#include "platform/ScriptedBox.h"
 #include "platform/WinControl.h"
 
 namespace {
@@ -50,12 +51,7 @@ bool Scripted(TPrinter* printer)
         answer = script.Answers.front();
         script.Answers.pop_front();
     }
-    // A real dialog is modal: timers tick while it is open.
-    if (QCoreApplication::instance()) {
-        QEventLoop loop;
-        QTimer::singleShot(20, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
+    RunScriptedModalPause(20);
     if (!answer)
         return false;
     printer->SetOutputFileName(answer->Path);

@@ -4,3 +4,7 @@
 // log, for callers that must not run a nested loop (the fatal error).
 class TWinControl;
 void LogScriptedBox(TWinControl* owner, const char* text, const char* title, unsigned flags);
+
+// Platform-internal: a scripted box or dialog still runs a nested loop for a
+// while, as a real modal one does, so that timers tick inside it.
+void RunScriptedModalPause(int ms);
