@@ -2,7 +2,12 @@
 
 #include "clone/cmcCloneDrv.h"
 
+#include "app/environ/indEnviron.h"
+#include "core/cmcBuff.h"
+#include "core/TextHelpers.h"
+
 #include <cstdio>
+#include <iterator>
 
 namespace CloneLink {
 
@@ -34,6 +39,14 @@ void Prepare(cmcCloneDrv& driver, int comPort, bool highSpeed)
     PrepareCommon(driver);
 }
 
+std::vector<uint8_t> AdjustModeCode()
+{
+    cmcBuff bytes = HexTextToBuff(Environ.AdjustCode.c_str());
+    if (bytes.GetLength() != int32_t(sizeof DefaultAdjustModeCode))
+        return {std::begin(DefaultAdjustModeCode), std::end(DefaultAdjustModeCode)};
+    return {bytes.Data(), bytes.Data() + bytes.GetLength()};
+}
+
 std::string AdjustModeScript(int32_t modelCode)
 {
     std::string script = "(9600,N,8,1)";
@@ -42,7 +55,7 @@ std::string AdjustModeScript(int32_t modelCode)
     char head[32];
     std::snprintf(head, sizeof head, " EEEF E8 %04X%04X 00 0000 ", unsigned(modelCode & 0xFFFF), 1u);
     script += head;
-    for (uint8_t byte : AdjustModeCode) {
+    for (uint8_t byte : AdjustModeCode()) {
         char digits[3];
         std::snprintf(digits, sizeof digits, "%02X", unsigned(byte));
         script += digits;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class cmcCloneDrv;
 struct dst_CDrv_Result;
@@ -27,8 +28,11 @@ void Prepare(cmcCloneDrv& driver, int comPort, bool highSpeed);
 // Adjust mode: the transceiver is moved to 38400 baud by a speed-change frame
 // that carries the code it wants before it enters its adjust mode. The script
 // plays once, on the first run after it is set; every run then goes at 38400.
-inline constexpr uint8_t AdjustModeCode[14] = {0x5A, 0x4B, 0x41, 0x44, 0x4A, 0x30, 0x35,
-                                               0x38, 0x33, 0x54, 0x52, 0x49, 0x4D, 0x01};
+// The code comes from the settings (hexadecimal text); a text that does not
+// give exactly 14 bytes counts as no code, and the built-in one is sent.
+inline constexpr uint8_t DefaultAdjustModeCode[14] = {0x5A, 0x4B, 0x41, 0x44, 0x4A, 0x30, 0x35,
+                                                      0x38, 0x33, 0x54, 0x52, 0x49, 0x4D, 0x01};
+std::vector<uint8_t> AdjustModeCode();
 inline constexpr int32_t AdjustScriptTimeoutMs = 1500;
 // "(9600,N,8,1)", twenty FE, EE EF E8, the model code and 1, 00, 00 00, the
 // adjust-mode code and FD.

@@ -15,6 +15,7 @@ namespace {
 
 constexpr std::int32_t RecentCapacity = 10;
 constexpr const char* DefaultAdjustKeyword = "KV-5083TrimOnGoing";
+constexpr const char* DefaultAdjustCode = "5A4B41444A303538335452494D01";
 
 const char* const GlobalKey = "Global";
 const char* const RecentKey = "Recent File List";
@@ -76,6 +77,7 @@ indEnviron::indEnviron(const char* mutexName, const char* settingsKey)
     OptM = 9;
     Destination = ' ';
     AdjustKeyword = DefaultAdjustKeyword;
+    AdjustCode = DefaultAdjustCode;
     Mutex = std::make_unique<TSingleInstance>(MutexName);
     if (!Mutex->IsFirst()) {
         // Another instance runs: nothing is read, and with QXJ 0 nothing is saved.
@@ -115,6 +117,7 @@ void indEnviron::SetDefaults()
     SplitterV = 200;
     ModelType = 3;
     AdjustKeyword = DefaultAdjustKeyword;
+    AdjustCode = DefaultAdjustCode;
 }
 
 void indEnviron::Load()
@@ -146,6 +149,11 @@ void indEnviron::Load()
         if (keywordRead == TSettingsRead::WrongType)
             throw LoadFailed();
         AdjustKeyword = keywordRead == TSettingsRead::Ok ? keyword : std::string(DefaultAdjustKeyword);
+        std::string code;
+        TSettingsRead codeRead = store.ReadString(SetupKey, "Adjust Code", code);
+        if (codeRead == TSettingsRead::WrongType)
+            throw LoadFailed();
+        AdjustCode = codeRead == TSettingsRead::Ok ? code : std::string(DefaultAdjustCode);
 
         ModelType = static_cast<std::uint8_t>(ReadDword(store, SetupKey, "ModelType") & 0xFF);
         std::uint32_t etcData = static_cast<std::uint32_t>(ReadDword(store, SetupKey, "Etc Data"));
@@ -194,6 +202,7 @@ void indEnviron::Save()
         store.WriteDword(SetupKey, "ModelType", ModelType);
         store.WriteDword(SetupKey, "Etc Data", PackEtcData(OptU, OptK, OptM));
         store.WriteString(SetupKey, "Adjust Keyword", AdjustKeyword);
+        store.WriteString(SetupKey, "Adjust Code", AdjustCode);
 
         // Nothing to tell anyone at exit when the file cannot be written.
         store.Sync();

@@ -57,6 +57,10 @@ public:
     std::unique_ptr<TSingleInstance> Mutex;
     // The command-line word that enables adjust mode; kept in the settings.
     std::string AdjustKeyword;
+    // The 14-byte code that takes the transceiver into its adjust mode, as
+    // hexadecimal text; kept in the settings so that a service technician can
+    // give the maker's code.
+    std::string AdjustCode;
 };
 
 // The program's one environment: constructed first and destroyed last of the

@@ -57,3 +57,18 @@ TEST_F(EnvironTest, SettingsWithoutAKeywordGetTheUsualOne)
     e.reset();
     EXPECT_EQ(StoredString("Setup/Adjust Keyword"), "KV-5083TrimOnGoing");
 }
+
+TEST_F(EnvironTest, TheAdjustCodeIsKeptInTheSettingsWithTheBuiltInOneAsDefault)
+{
+    StoreAll();
+    auto e = Make();
+    EXPECT_EQ(e->AdjustCode, "5A4B41444A303538335452494D01");
+    e.reset();
+    EXPECT_EQ(StoredString("Setup/Adjust Code"), "5A4B41444A303538335452494D01");
+
+    StoreAll({}, {{"Setup/Adjust Code", "00112233445566778899AABBCCDD"}});
+    e = Make();
+    EXPECT_EQ(e->AdjustCode, "00112233445566778899AABBCCDD");
+    e.reset();
+    EXPECT_EQ(StoredString("Setup/Adjust Code"), "00112233445566778899AABBCCDD");
+}

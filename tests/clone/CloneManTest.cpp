@@ -504,7 +504,7 @@ TEST(CloneManagerAdjust, PlaysItsScriptOnceAndKeepsHighSpeedSet)
     EXPECT_EQ(std::vector<uint8_t>(frame.Data() + 20, frame.Data() + 30),
               (std::vector<uint8_t>{0xEE, 0xEF, 0xE8, 0x46, 0x38, 0x00, 0x01, 0x00, 0x00, 0x00}));
     EXPECT_EQ(std::vector<uint8_t>(frame.Data() + 30, frame.Data() + 44),
-              std::vector<uint8_t>(std::begin(CloneLink::AdjustModeCode), std::end(CloneLink::AdjustModeCode)));
+              std::vector<uint8_t>(std::begin(CloneLink::DefaultAdjustModeCode), std::end(CloneLink::DefaultAdjustModeCode)));
     EXPECT_EQ(frame.Data()[44], 0xFD);
 
     ASSERT_TRUE(rig.Man.StartInfo(rig.Completion()));
@@ -563,3 +563,30 @@ TEST(CloneManagerLifetime, DestroyedMidRunItClosesItsWindowWithoutCompletion)
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<uint8_t> AdjustCodeInScript()
+{
+    std::string script = CloneLink::AdjustModeScript(0x4638);
+    cmcBuff frame = HexTextToBuff(script.c_str() + std::string("(9600,N,8,1)").size());
+    return std::vector<uint8_t>(frame.Data() + 30, frame.Data() + 44);
+}
+
+}  // namespace
+
+TEST(CloneManagerAdjust, TheCodeComesFromTheSettingsAndAWrongLengthFallsBack)
+{
+    const std::string kept = Environ.AdjustCode;
+    const std::vector<uint8_t> builtIn(std::begin(CloneLink::DefaultAdjustModeCode),
+                                       std::end(CloneLink::DefaultAdjustModeCode));
+    Environ.AdjustCode = "00 11 22 33 44 55 66 77 88 99 AA BB CC DD";
+    EXPECT_EQ(AdjustCodeInScript(),
+              (std::vector<uint8_t>{0x00, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88, 0x99, 0xAA, 0xBB,
+                                    0xCC, 0xDD}));
+    for (const char* wrong : {"", "0011", "00112233445566778899AABBCCDDEE"}) {
+        Environ.AdjustCode = wrong;
+        EXPECT_EQ(AdjustCodeInScript(), builtIn) << wrong;
+    }
+    Environ.AdjustCode = kept;
+}
