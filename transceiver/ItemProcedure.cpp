@@ -5,6 +5,7 @@
 #include "sheets/ItemProc.h"
 #include "sheets/cmcCellCapsule.h"
 #include "sheets/cmcCellObj.h"
+#include "sheets/cuiFlector.h"
 #include "transceiver/ChannelListCommands.h"
 #include "transceiver/ChannelRules.h"
 #include "transceiver/ItemCall.h"
@@ -20,6 +21,12 @@
 namespace {
 
 constexpr int32_t HighestCharCode = 127;
+
+// The chooser deletes itself when its window goes.
+void OpenValueChooser(cmcCellCapsule* record, const char* listKey, int32_t optionItem, int32_t current)
+{
+    new cuiFlector(record, optionItem, current, &GTex, listKey);
+}
 
 // A channel number outside the channels would read past the image: such a
 // cell works on no record at all.
@@ -212,4 +219,5 @@ int8_t RunItemProcedure(indActiveCell* object, cmcCellCapsule* record, int32_t n
 void InstallItemProcedure()
 {
     SetItemProcImplementation(&RunItemProcedure);
+    SetValueChooserOpener(&OpenValueChooser);
 }

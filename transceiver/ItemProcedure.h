@@ -11,6 +11,6 @@ class cmcCellCapsule;
 // IR_None and leaves the record alone.
 int8_t RunItemProcedure(indActiveCell* object, cmcCellCapsule* record, int32_t notify);
 
-// Makes RunItemProcedure the program's item procedure; the main controller
-// calls it at start.
+// Makes RunItemProcedure the program's item procedure and lets list cells
+// open the value chooser; the main controller calls it at start.
 void InstallItemProcedure();

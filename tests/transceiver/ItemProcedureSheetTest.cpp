@@ -1,5 +1,11 @@
 #include "ItemProcedureTestSupport.h"
 
+#include <QApplication>
+#include <QPointer>
+#include <QWidget>
+
+#include "core/cmcEvMan.h"
+
 #include "sheets/cuiGrid.h"
 #include "sheets/cuiSheet.h"
 #include "tests/sheets/SheetTestSupport.h"
@@ -84,6 +90,37 @@ TEST_F(ItemProcedureSheet, BankNameSheetDrawsAndEditsTheImage)
     const std::vector<SeenEvent> labels = EventsOf(EV_Bank_Label);
     ASSERT_EQ(labels.size(), 1u);
     EXPECT_EQ(labels[0].Text, "5: TOWER ");
+}
+
+// Enter on a value-list cell of a bank pops the value chooser up; the commit
+// before a file command closes it again.
+TEST_F(ItemProcedureSheet, EnterOnAListCellOpensTheValueChooser)
+{
+    PutChannel(3, 121500000, 121500000);
+    InstallItemProcedure();
+    auto sheet = Host.Build("GI_Sheet_MemoryCH");
+    cuiGrid* grid = sheet->GetGrid();
+    int col = -1, row = -1;
+    for (int r = 0; r < grid->RowCount(); ++r)
+        for (int c = 0; c < grid->ColCount(); ++c)
+            if (sheet->Cell(c, r)->Item == CL_Mch_Tx_Inhibit && sheet->Cell(c, r)->Number == 3) {
+                col = c;
+                row = r;
+            }
+    ASSERT_GE(col, 0);
+    const QWidgetList before = QApplication::topLevelWidgets();
+    sheet->DoAction(col, row, AC_Enter, 0, nullptr);
+    QPointer<QWidget> chooser;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (!before.contains(w) && w->isVisible())
+            chooser = w;
+    ASSERT_TRUE(chooser);
+    EvMan.Send(EV_Edit_Commit, 0, 0);
+    for (int i = 0; i < 20 && chooser; ++i) {
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Application->ProcessMessages();
+    }
+    EXPECT_TRUE(chooser.isNull());
 }
 
 }  // namespace
