@@ -34,14 +34,6 @@ Script& TheScript()
     return script;
 }
 
-QWidget* ParentWindow(TWinControl* owner)
-{
-    if (!owner && Application)
-        owner = Application->MainForm;
-    QWidget* widget = owner ? owner->Widget() : nullptr;
-    return widget ? widget->window() : nullptr;
-}
-
 std::vector<std::string> SplitBars(const std::string& text)
 {
     std::vector<std::string> parts;
@@ -173,7 +165,7 @@ bool TFileDialog::Execute()
         return true;
     }
 
-    QFileDialog dialog(ParentWindow(m_owner));
+    QFileDialog dialog(OwnerWindowOf(m_owner));
     if (!Title.empty())
         dialog.setWindowTitle(AnsiToQString(Title));
     dialog.setAcceptMode(m_kind == dkSave ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);

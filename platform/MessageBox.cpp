@@ -96,14 +96,6 @@ protected:
     }
 };
 
-QWidget* ParentWindow(TWinControl* owner)
-{
-    if (!owner && Application)
-        owner = Application->MainForm;
-    QWidget* widget = owner ? owner->Widget() : nullptr;
-    return widget ? widget->window() : nullptr;
-}
-
 int RealBox(TWinControl* owner, const char* text, const char* title, unsigned flags)
 {
     const std::vector<ButtonSpec> buttons = ButtonsOf(flags);
@@ -112,7 +104,7 @@ int RealBox(TWinControl* owner, const char* text, const char* title, unsigned fl
         return buttons.front().Id;
     }
     ModalBox box(IconOf(flags), AnsiToQString(title), AnsiToQString(text), QMessageBox::NoButton,
-                 ParentWindow(owner));
+                 OwnerWindowOf(owner));
     box.setTextFormat(Qt::PlainText);  // a "<" in a file name must not turn it into markup
     std::vector<QAbstractButton*> made;
     for (const ButtonSpec& button : buttons)

@@ -34,14 +34,6 @@ Script& TheScript()
     return script;
 }
 
-QWidget* ParentWindow(TWinControl* owner)
-{
-    if (!owner && Application)
-        owner = Application->MainForm;
-    QWidget* widget = owner ? owner->Widget() : nullptr;
-    return widget ? widget->window() : nullptr;
-}
-
 bool Scripted(TPrinter* printer)
 {
     Script& script = TheScript();
@@ -76,7 +68,7 @@ bool TPrinterSetupDialog::Execute(TPrinter* printer)
         QString name = device->docName().isEmpty() ? QStringLiteral("print") : device->docName();
         device->setOutputFileName(QDir::home().filePath(name + QStringLiteral(".pdf")));
     }
-    QPrintDialog dialog(device, ParentWindow(m_owner));
+    QPrintDialog dialog(device, OwnerWindowOf(m_owner));
     // One copy, the whole document: the program paginates the sheets itself.
     dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);

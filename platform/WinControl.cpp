@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+#include "platform/Application.h"
+
 namespace {
 
 void RemoveFrom(std::vector<TWinControl*>& list, TWinControl* control)
@@ -325,4 +327,12 @@ bool TWinControl::WidgetEvent(QEvent* event)
         }
     }
     return false;
+}
+
+QWidget* OwnerWindowOf(TWinControl* owner)
+{
+    if (!owner && Application)
+        owner = Application->MainForm;
+    QWidget* widget = owner ? owner->Widget() : nullptr;
+    return widget ? widget->window() : nullptr;
 }

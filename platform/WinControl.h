@@ -86,3 +86,7 @@ private:
     void WatchClientSize();
     void AlignInParent();
 };
+
+// Platform-internal: the window that owns a box or dialog opened for owner,
+// the main form's when there is no owner.
+QWidget* OwnerWindowOf(TWinControl* owner);
