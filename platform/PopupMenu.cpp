@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPointer>
+#include <QTimer>
 
 #include "platform/MenuItem.h"
 #include "platform/WinControl.h"
@@ -35,6 +36,10 @@ struct TPopupMenu::Impl {
     QPointer<PopupKeeper> Keeper;
     QPointer<QWidget> ControlWidget;
     std::unique_ptr<PopupControlFilter> Filter;
+    // The context-menu key's request waits for the key's release, so that the
+    // control's key-up handler runs first, as on the desktop this mirrors.
+    bool KeyRequestPending = false;
+    QPoint KeyRequestAt;
 };
 
 TPopupMenu::TPopupMenu(TWinControl* owner) : m_impl(std::make_unique<Impl>()), m_owner(owner)
@@ -101,6 +106,11 @@ bool TPopupMenu::ControlEvent(void* rawEvent)
         auto* request = static_cast<QContextMenuEvent*>(event);
         QPoint at = request->globalPos();
         bool keyboard = request->reason() == QContextMenuEvent::Keyboard;
+        if (keyboard && !m_autoPopup) {
+            m_impl->KeyRequestPending = true;
+            m_impl->KeyRequestAt = at;
+            return true;
+        }
         if (m_autoPopup) {
             Popup(at.x(), at.y());
             return true;
@@ -109,6 +119,21 @@ bool TPopupMenu::ControlEvent(void* rawEvent)
             OnContextRequest(at.x(), at.y(), keyboard);
             return true;
         }
+        return false;
+    }
+    case QEvent::KeyRelease: {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (!m_impl->KeyRequestPending || key->isAutoRepeat())
+            return false;
+        m_impl->KeyRequestPending = false;
+        const QPoint at = m_impl->KeyRequestAt;
+        // After the control has handled the release.
+        QTimer::singleShot(0, m_impl->Filter.get(), [this, at] {
+            if (m_autoPopup)
+                Popup(at.x(), at.y());
+            else if (OnContextRequest)
+                OnContextRequest(at.x(), at.y(), true);
+        });
         return false;
     }
     case QEvent::ShortcutOverride:
