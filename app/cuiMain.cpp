@@ -14,6 +14,7 @@
 #include "platform/Application.h"
 #include "platform/Canvas.h"
 #include "platform/Fatal.h"
+#include "platform/FileDialog.h"
 #include "platform/Form.h"
 #include "platform/ImageList.h"
 #include "platform/MainMenu.h"
@@ -39,11 +40,11 @@
 
 namespace {
 
-// The file-name part of a path.
+// The file-name part of a path, as the program shows it.
 std::string NamePart(const std::string& path)
 {
     size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
+    return FileNameText(slash == std::string::npos ? path : path.substr(slash + 1));
 }
 
 }  // namespace

@@ -106,6 +106,11 @@ std::string UserDocumentsFolder()
     return ToFileSystem(QDir::homePath());
 }
 
+std::string FileNameText(const std::string& name)
+{
+    return QStringToAnsi(FromFileSystem(name));
+}
+
 std::string ToolkitFilter(const std::string& filter)
 {
     if (filter.empty())

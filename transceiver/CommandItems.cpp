@@ -6,6 +6,7 @@
 #include "app/environ/cmcRecent.h"
 #include "app/environ/indEnviron.h"
 #include "core/Globals.h"
+#include "platform/FileDialog.h"
 #include "sheets/ItemNames.h"
 #include "sheets/cmcCellCapsule.h"
 #include "sheets/cmcCellObj.h"
@@ -29,7 +30,7 @@ void RecentFileItem(ItemCall& call, bool enter)
     const int32_t n = cell->Number;
     std::string text, path;
     if (Environ.Recent) {
-        text = Environ.Recent->DisplayName(n, call.Main.GetLastFolder());
+        text = FileNameText(Environ.Recent->DisplayName(n, call.Main.GetLastFolder()));
         path = Environ.Recent->FullName(n);
     }
     if (text.empty()) {

@@ -426,6 +426,24 @@ TEST_F(FileCommandsTest, SaveAsWritesAFileThatReadsBackByteForByte)
     EXPECT_EQ(Environ.Recent->Count(), 1);
 }
 
+TEST_F(FileCommandsTest, ANonAsciiFileNameShowsAsItsLettersInTheTitleAndTheQuestion)
+{
+    Modify();
+    // The file system names the file in UTF-8; the window shows "café".
+    FileDialogScript::PushChoice(InFolder("caf\xC3\xA9.zcf"));
+    EXPECT_EQ(Main->FileSaveAsDialog(), 0);
+    EXPECT_TRUE(fs::exists(fs::u8path(InFolder("caf\xC3\xA9.zcf"))));
+    EXPECT_EQ(Main->GetFileName(), InFolder("caf\xC3\xA9.zcf"));
+    EXPECT_EQ(Form->Caption(), "caf\xE9.zcf - Mavrel");
+
+    Modify();
+    ASSERT_EQ(Main->IsModified(), 1);
+    MessageBoxScript::PushAnswer(IDCANCEL);
+    Main->FileNew();
+    ASSERT_FALSE(MessageBoxScript::Log().empty());
+    EXPECT_EQ(MessageBoxScript::Log().back().Text, "Save changes to caf\xE9.zcf?");
+}
+
 TEST_F(FileCommandsTest, CancelledSaveAsChangesNothing)
 {
     Modify();

@@ -170,6 +170,18 @@ TEST_F(ItemProcedure, RecentFileEntriesShowTheListAndOpenTheFullName)
     EXPECT_EQ(Main.Commands, std::vector<std::string>{"OpenFile /home/user/radio/tower.zcf"});
 }
 
+TEST_F(ItemProcedure, ARecentFileWithANonAsciiNameShowsItsLettersAndOpensTheFileSystemName)
+{
+    ASSERT_TRUE(Environ.Recent);
+    Environ.Recent->Clear();
+    Environ.Recent->AddToEnd("/tmp/gr\xC3\xBC\xC3\x9F.zcf");
+    cmcCellObj& first = MakeCell(CT_None, CL_Menu_File_Recent, 0);
+    EXPECT_EQ(MenuState(first), CS_CaptionSet);
+    EXPECT_STREQ(first.GetText(), "&1 /tmp/gr\xFC\xDF.zcf");
+    RunItem(&first, AC_Enter);
+    EXPECT_EQ(Main.Commands, std::vector<std::string>{"OpenFile /tmp/gr\xC3\xBC\xC3\x9F.zcf"});
+}
+
 TEST_F(ItemProcedure, EveryActionClearsTheStatusLineAndRunsTheDeferredCheck)
 {
     cmcCellObj& cell = MakeCell(CT_None, CL_Null, 0);
