@@ -237,14 +237,21 @@ void indCloneMan::ShowProgress()
     panel->SetBounds(Margin, Margin / 2, panelWidth, panelHeight);
     ProgressBox->SetBounds(0, 0, BarWidth, BarHeight);
     SetClientSize(ProgressForm, panelWidth + 2 * Margin, panelHeight + 2 * Margin);
+    PlaceProgress();
+    ProgressForm->Show();
+    // The frame is known only once the window is shown: size and centre it again.
+    SetClientSize(ProgressForm, panelWidth + 2 * Margin, panelHeight + 2 * Margin);
+    PlaceProgress();
+    if (Application && Application->MainForm)
+        Application->MainForm->SetEnabled(false);
+}
+
+void indCloneMan::PlaceProgress()
+{
     if (Application && Application->MainForm)
         CentreOverForm(ProgressForm, Application->MainForm);
     else
         ClampToWorkArea(ProgressForm);
-    ProgressForm->Show();
-    SetClientSize(ProgressForm, panelWidth + 2 * Margin, panelHeight + 2 * Margin);  // now with its frame
-    if (Application && Application->MainForm)
-        Application->MainForm->SetEnabled(false);
 }
 
 void indCloneMan::HideProgress()

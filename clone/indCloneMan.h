@@ -69,6 +69,7 @@ private:
     void Finish(dst_CDrv_Result* result);
     void ShowCloneError(int code);
     void ShowProgress();
+    void PlaceProgress();
     void HideProgress();
     void OnProgressDestroy();
     void PaintProgress();

@@ -274,6 +274,10 @@ TEST(CloneManagerWrite, AtNormalSpeedDisablesTheMainFormBehindItsWindow)
     ASSERT_NE(rig.Man.GetProgressForm(), nullptr);
     EXPECT_TRUE(rig.Man.GetProgressForm()->Showing());
     EXPECT_FALSE(mainForm.Enabled());
+    // Centred over the main form.
+    TForm* progress = rig.Man.GetProgressForm();
+    EXPECT_EQ(progress->Left(), 100 + (500 - progress->Width()) / 2);
+    EXPECT_EQ(progress->Top(), 100 + (400 - progress->Height()) / 2);
     rig.Wait(1);
     Application->MainForm = nullptr;
     EXPECT_EQ(rig.Steps, (Steps{"progress closed", "finished 1", "done CE_OK"}));
