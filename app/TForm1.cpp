@@ -1,6 +1,6 @@
 #include "app/TForm1.h"
 
-#include "app/environ/indEnviron.h"
+#include "environ/indEnviron.h"
 #include "app/indMain.h"
 #include "core/Globals.h"
 #include "core/TextHelpers.h"

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/environ/indEnviron.h"
+#include "environ/indEnviron.h"
 #include "app/iuiTreeM31.h"
 #include "clone/indCloneMan.h"
 #include "core/Globals.h"

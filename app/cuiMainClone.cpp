@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "app/environ/indEnviron.h"
+#include "environ/indEnviron.h"
 #include "clone/CloneCodes.h"
 #include "clone/CloneLink.h"
 #include "clone/indCloneMan.h"

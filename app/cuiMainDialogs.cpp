@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "app/environ/indEnviron.h"
+#include "environ/indEnviron.h"
 #include "core/Globals.h"
 #include "core/TextHelpers.h"
 #include "platform/Application.h"

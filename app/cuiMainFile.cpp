@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/environ/cmcRecent.h"
-#include "app/environ/indEnviron.h"
+#include "environ/cmcRecent.h"
+#include "environ/indEnviron.h"
 #include "core/Globals.h"
 #include "platform/BusyCursor.h"
 #include "platform/Form.h"

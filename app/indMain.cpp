@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/environ/indEnviron.h"
+#include "environ/indEnviron.h"
 #include "app/iuiTreeM31.h"
 #include "core/Globals.h"
 #include "core/TextHelpers.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "app/environ/indEnviron.h"
+#include "environ/indEnviron.h"
 #include "sheets/cmcCellObj.h"
 #include "sheets/cuiGrid.h"
 

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/environ/indEnviron.h"
+#include "environ/indEnviron.h"
 #include "core/TextHelpers.h"
 #include "platform/Label.h"
 #include "sheets/ItemNames.h"

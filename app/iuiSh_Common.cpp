@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/environ/indEnviron.h"
+#include "environ/indEnviron.h"
 #include "core/cmcGTex.h"
 #include "platform/Label.h"
 

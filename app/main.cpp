@@ -2,7 +2,7 @@
 #include <exception>
 
 #include "app/TForm1.h"
-#include "app/environ/indEnviron.h"
+#include "environ/indEnviron.h"
 #include "app/indMain.h"
 #include "core/Globals.h"
 #include "platform/Application.h"

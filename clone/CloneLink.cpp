@@ -2,7 +2,7 @@
 
 #include "clone/cmcCloneDrv.h"
 
-#include "app/environ/indEnviron.h"
+#include "environ/indEnviron.h"
 #include "core/cmcBuff.h"
 #include "core/TextHelpers.h"
 

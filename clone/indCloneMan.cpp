@@ -1,6 +1,6 @@
 #include "clone/indCloneMan.h"
 
-#include "app/environ/indEnviron.h"
+#include "environ/indEnviron.h"
 #include "clone/CloneCodes.h"
 #include "clone/CloneLink.h"
 #include "clone/cmcCloneDrv.h"

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/environ/indEnviron.h"
+#include "environ/indEnviron.h"
 #include "core/Globals.h"
 #include "core/TextHelpers.h"
 #include "core/cmcEvMan.h"

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <string>
 
-#include "app/environ/cmcRecent.h"
-#include "app/environ/indEnviron.h"
+#include "environ/cmcRecent.h"
+#include "environ/indEnviron.h"
 #include "core/Globals.h"
 #include "platform/FileDialog.h"
 #include "sheets/ItemNames.h"

@@ -2,7 +2,7 @@
 
 #include "transceiver/MemoryMap.h"
 
-#include "app/environ/indEnviron.h"
+#include "environ/indEnviron.h"
 
 int CurrentModelType()
 {

@@ -11,7 +11,7 @@
 #include <iterator>
 #include <sstream>
 
-#include "app/environ/cmcRecent.h"
+#include "environ/cmcRecent.h"
 #include "platform/BusyCursor.h"
 #include "platform/FileDialog.h"
 #include "platform/MenuItem.h"

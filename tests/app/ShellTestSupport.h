@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/TForm1.h"
-#include "app/environ/indEnviron.h"
+#include "environ/indEnviron.h"
 #include "app/iuiTreeM31.h"
 #include "app/indMain.h"
 #include "platform/Application.h"

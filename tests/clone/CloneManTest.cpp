@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/environ/indEnviron.h"
+#include "environ/indEnviron.h"
 #include "clone/CloneCodes.h"
 #include "clone/CloneLink.h"
 #include "clone/cmcCloneDrv.h"

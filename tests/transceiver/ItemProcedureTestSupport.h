@@ -11,8 +11,8 @@
 #include <gtest/gtest.h>
 
 #include "TransceiverTestSupport.h"
-#include "app/environ/cmcRecent.h"
-#include "app/environ/indEnviron.h"
+#include "environ/cmcRecent.h"
+#include "environ/indEnviron.h"
 #include "core/Globals.h"
 #include "core/TextHelpers.h"
 #include "sheets/ItemNames.h"

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/environ/indEnviron.h"
+#include "environ/indEnviron.h"
 #include "transceiver/MapRules.h"
 #include "transceiver/MemoryMap.h"
 #include "transceiver/cmcEeprom.h"

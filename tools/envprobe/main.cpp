@@ -6,7 +6,7 @@
 // as the program's own is, and main adds 1 to the COM port so that the save at
 // exit shows. With "hold" it keeps the lock until its input ends. At exit the
 // first instance saves the settings, as the program does.
-#include "app/environ/indEnviron.h"
+#include "environ/indEnviron.h"
 
 #include "platform/ProcessInfo.h"
 #include "platform/Settings.h"

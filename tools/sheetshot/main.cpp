@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "app/environ/indEnviron.h"
+#include "environ/indEnviron.h"
 #include "core/Globals.h"
 #include "platform/Application.h"
 #include "platform/Canvas.h"

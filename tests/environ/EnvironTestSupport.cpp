@@ -1,4 +1,4 @@
-#include "tests/app/EnvironTestSupport.h"
+#include "tests/environ/EnvironTestSupport.h"
 
 #include "platform/Application.h"
 

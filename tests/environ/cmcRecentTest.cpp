@@ -1,6 +1,6 @@
-#include "app/environ/cmcRecent.h"
-#include "app/environ/indEnviron.h"
-#include "tests/app/EnvironTestSupport.h"
+#include "environ/cmcRecent.h"
+#include "environ/indEnviron.h"
+#include "tests/environ/EnvironTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/environ/cmcRecent.h"
+#include "environ/cmcRecent.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/environ/indEnviron.h"
+#include "environ/indEnviron.h"
 
 #include "platform/Settings.h"
 

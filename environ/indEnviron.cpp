@@ -1,6 +1,6 @@
-#include "app/environ/indEnviron.h"
+#include "environ/indEnviron.h"
 
-#include "app/environ/cmcRecent.h"
+#include "environ/cmcRecent.h"
 
 #include "platform/Application.h"
 #include "platform/ProcessInfo.h"
