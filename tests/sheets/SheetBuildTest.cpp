@@ -6,6 +6,7 @@
 #include "core/TextHelpers.h"
 #include "core/cmcGTex.h"
 #include "platform/Canvas.h"
+#include "platform/CodePage.h"
 #include "platform/Label.h"
 #include "platform/MessageBox.h"
 #include "platform/Panel.h"
@@ -209,6 +210,21 @@ TEST(SheetRef, SplitsTagKeyAndArguments)
         EXPECT_EQ(ref.Key, c.Key) << c.Reference;
         EXPECT_EQ(ref.Args, c.Args) << c.Reference;
     }
+}
+
+// Under a double-byte code page '[' and ']' can be the trail byte of a
+// character; only a byte that starts a character opens or closes the tag.
+TEST(SheetRef, BracketsInsideADoubleByteCharacterAreText)
+{
+    SetAnsiCodePage(932);
+    SheetRef inTag = SplitSheetRef("[\x83]T]Key,1");
+    SheetRef beforeTag = SplitSheetRef("\x83[T]Key");
+    SetAnsiCodePage(1252);
+    EXPECT_EQ(inTag.Tag, "\x83]T");
+    EXPECT_EQ(inTag.Key, "Key");
+    EXPECT_EQ(inTag.Args, "1");
+    EXPECT_EQ(beforeTag.Tag, "");
+    EXPECT_EQ(beforeTag.Key, "\x83[T]Key");
 }
 
 // Sheets from definitions of our own, over a text database of their own.
