@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer
-# (incrementally) and runs every test without a display.
+# (incrementally) and runs every test without a display; then builds the tests
+# once more without sanitizers and runs them again.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/packages.sh
@@ -13,8 +14,9 @@ fi
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMAVREL_SANITIZE=ON -DMAVREL_TESTS=ON >/dev/null
 cmake --build build/test
 
-# The data-file reader takes files from anywhere: fuzz it for a bounded time.
-bash tools/fuzz.sh 60
+# The data-file reader takes files from anywhere and the clone driver takes
+# whatever the cable brings: fuzz both for a bounded time.
+bash tools/fuzz.sh 40
 
 export QT_QPA_PLATFORM=offscreen
 export XDG_RUNTIME_DIR="$(mktemp -d)"
@@ -24,3 +26,9 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 ctest --test-dir build/test --output-on-failure --timeout 300 -j "$(nproc)"
+
+# A plain build, as users get it: a test that leans on the sanitizers' memory
+# habits (a freed address never handed out again, say) fails here.
+cmake -S . -B build/plain -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMAVREL_SANITIZE=OFF -DMAVREL_TESTS=ON >/dev/null
+cmake --build build/plain
+ctest --test-dir build/plain --output-on-failure --timeout 300 -j "$(nproc)"
