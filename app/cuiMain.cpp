@@ -203,7 +203,7 @@ void cuiMain::Setup(TForm* form, TImageList* treeImages, TImageList* barImages)
 
     if (MapSize < RequiredCapacity)
         FatalAppError("Self Check Error.\nEEPROM Map is too large.");
-    Task->SetPeriod(50);
+    WakeTimer();
 }
 
 void cuiMain::BuildTree()
@@ -512,6 +512,16 @@ void cuiMain::OnTimer()
     }
     if (Printing == 1)
         PrintStep();
+    // Asleep while a sheet is open and nothing waits; CloseSheet,
+    // ScheduleCheck and a print run wake it again.
+    if (Form && Sheet && !CheckTick && Printing != 1)
+        Task->SetPeriod(-1);
+}
+
+void cuiMain::WakeTimer()
+{
+    if (Form && Task->IsStopped())
+        Task->SetPeriod(TimerPeriodMs);
 }
 
 void cuiMain::OnEvent(void* data, datEvent* event)

@@ -179,6 +179,7 @@ protected:
     void OnDiagnosticEvent(datEvent* event);
     void InstallDiagnostics();
     static void OnTimerTask(void* data, cmcTask* task);
+    void WakeTimer();
     // Completions of the clone runs, called by the clone manager.
     static void OnReadIdentified(void* data, dst_CDrv_Result* result);
     static void OnReadDone(void* data, dst_CDrv_Result* result);
@@ -242,6 +243,7 @@ protected:
     uint8_t* DefaultImageData = nullptr;
     std::unique_ptr<cmcEeprom> SavedImage;
     std::unique_ptr<cmcEeprom> CompareImage;
+    static constexpr int TimerPeriodMs = 50;
     cmcTask* Task = nullptr;
     std::unique_ptr<cmcFCache> FCache;
 

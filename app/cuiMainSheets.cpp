@@ -79,6 +79,7 @@ void cuiMain::CloseSheet()
     }
     delete Sheet;
     Sheet = nullptr;
+    WakeTimer();  // it opens the next sheet
 }
 
 void cuiMain::ReopenSheet()

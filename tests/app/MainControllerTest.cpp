@@ -69,6 +69,26 @@ TEST_F(ShellTest, FirstTickOpensTheTopPage)
     ASSERT_TRUE(WaitForSheet("GI_Sheet_TopPage"));
 }
 
+TEST_F(ShellTest, TickSleepsWhileASheetIsOpenAndNothingWaits)
+{
+    Start();
+    ASSERT_TRUE(WaitForSheet("GI_Sheet_TopPage"));
+    auto asleep = [&] { return Main->GetTask()->IsStopped() == 1; };
+    EXPECT_TRUE(RunUntil(asleep));
+
+    // A deferred check wakes it; the check runs and it sleeps again.
+    Main->ScheduleCheck();
+    EXPECT_FALSE(asleep());
+    EXPECT_TRUE(RunUntil([&] { return !Main->IsCheckPending() && asleep(); }));
+
+    // A closed sheet wakes it, and the tick opens the sheet again.
+    Main->RebuildSheet();
+    EXPECT_EQ(Main->GetSheet(), nullptr);
+    EXPECT_FALSE(asleep());
+    ASSERT_TRUE(WaitForSheet("GI_Sheet_TopPage"));
+    EXPECT_TRUE(RunUntil(asleep));
+}
+
 TEST_F(ShellTest, SelectingATreeNodeOpensItsSheet)
 {
     Start();
