@@ -29,8 +29,10 @@ int32_t HexNumber(const char* digits, int count)
 
 // One chunk of a line as a text-mode stream on a CR LF system hands it over:
 // at most LineBufferSize - 1 bytes, a CR LF pair arriving as one LF, a longer
-// line cut into chunks. The chunk ends at its first NUL, as a C string does. False at the end of the file or on a read error, with nothing read.
-bool ReadChunk(std::FILE* file, char* buffer, size_t& length)
+// line cut into chunks. length counts up to the first NUL, as a C string
+// does; holdsNul tells that bytes followed it. False at the end of the file or
+// on a read error, with nothing read.
+bool ReadChunk(std::FILE* file, char* buffer, size_t& length, bool& holdsNul)
 {
     size_t n = 0;
     while (n < cmcZcfFile::LineBufferSize - 1) {
@@ -50,6 +52,7 @@ bool ReadChunk(std::FILE* file, char* buffer, size_t& length)
     }
     buffer[n] = 0;
     length = std::strlen(buffer);
+    holdsNul = length < n;
     return n > 0;
 }
 
@@ -214,7 +217,8 @@ int cmcZcfFile::ReadLines(std::FILE* file, const datAddrRange* ranges)
 {
     char line[LineBufferSize];
     size_t length = 0;
-    if (!ReadChunk(file, line, length)) {
+    bool holdsNul = false;
+    if (!ReadChunk(file, line, length, holdsNul)) {
         // Reading a folder opens but fails at once.
         return std::ferror(file) ? FE_FileOpen : FE_Format;
     }
@@ -229,9 +233,13 @@ int cmcZcfFile::ReadLines(std::FILE* file, const datAddrRange* ranges)
     if (HexNumber(line + 4, 4) != MapRevision)
         return FE_Extra;
 
-    while (ReadChunk(file, line, length)) {
+    while (ReadChunk(file, line, length, holdsNul)) {
         if (length == 0 || line[0] == '#')
             continue;
+        // A data line that a NUL cuts short is not the whole line: its rest
+        // would be lost unread.
+        if (holdsNul)
+            return FE_Format;
         // A last line may lack its line end; its last digit still counts.
         if (line[length - 1] == '\n')
             --length;

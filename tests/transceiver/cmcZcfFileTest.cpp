@@ -234,6 +234,8 @@ protected:
             return "4638";
         if (what == "missing lines and data beyond")
             return Replace(good, "\r\n0200", "\r\n#0200") + "10000100\r\n";
+        if (what == "NUL after a whole data line")
+            return Replace(good, "\r\n0800", "\r\n000001AB" + std::string("\0junk", 5) + "\r\n0800");
         if (what == "lone carriage returns")
             return Replace(good, "\r\n0800", "\r\r\n0800");
         ADD_FAILURE() << what;
@@ -270,7 +272,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadFile{"truncated", FE_Coverage},
                       BadFile{"truncated mid-line", FE_Format}, BadFile{"truncated in the header", FE_Format},
                       BadFile{"missing lines and data beyond", FE_Data},
-                      BadFile{"lone carriage returns", FE_Format}),
+                      BadFile{"lone carriage returns", FE_Format},
+                      BadFile{"NUL after a whole data line", FE_Format}),
     [](const ::testing::TestParamInfo<BadFile>& info) {
         std::string name;
         for (const char* p = info.param.What; *p; ++p)
