@@ -72,9 +72,7 @@ indEnviron::indEnviron(const char* mutexName, const char* settingsKey)
     : MutexName(mutexName ? mutexName : ""), SettingsKey(settingsKey ? settingsKey : "")
 {
     Recent = std::make_unique<cmcRecent>(RecentCapacity);
-    OptU = 1;
-    OptK = 1;
-    OptM = 9;
+    SetRadioOptions(1, 1, 9);
     Destination = ' ';
     AdjustKeyword = DefaultAdjustKeyword;
     AdjustCode = DefaultAdjustCode;
@@ -157,11 +155,14 @@ void indEnviron::Load()
 
         ModelType = static_cast<std::uint8_t>(ReadDword(store, SetupKey, "ModelType") & 0xFF);
         std::uint32_t etcData = static_cast<std::uint32_t>(ReadDword(store, SetupKey, "Etc Data"));
-        if (!UnpackEtcData(etcData, OptU, OptK, OptM)) {
-            OptU = 1;
-            OptK = 1;
-            OptM = 9;
+        std::uint8_t u = 1, k = 1;
+        std::int32_t m = 9;
+        if (!UnpackEtcData(etcData, u, k, m)) {
+            u = 1;
+            k = 1;
+            m = 9;
         }
+        SetRadioOptions(u, k, m);
 
         // An empty keyword turns adjust mode off for good.
         AdjustEnabled = 0;
@@ -208,6 +209,13 @@ void indEnviron::Save()
         store.Sync();
     } catch (...) {
     }
+}
+
+void indEnviron::SetRadioOptions(int u, int k, std::int32_t m)
+{
+    RadioU = u != 0 ? 1 : 0;
+    RadioK = k != 0 ? 1 : 0;
+    RadioM = std::clamp(m, 0, RecallLastMax);
 }
 
 std::uint32_t indEnviron::PackEtcData(std::uint8_t u, std::uint8_t k, std::int32_t m)

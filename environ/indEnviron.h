@@ -33,6 +33,12 @@ public:
     // False when the parity bit is wrong; the options are then left alone.
     static bool UnpackEtcData(std::uint32_t value, std::uint8_t& u, std::uint8_t& k, std::int32_t& m);
 
+    // Option m is the last usable recall entry, so at most the last that exists.
+    static constexpr std::int32_t RecallLastMax = 9;
+    // u and k become 0 or 1 and m is bounded to 0..RecallLastMax, whatever the
+    // settings, the transceiver or a file hold.
+    void SetRadioOptions(int u, int k, std::int32_t m);
+
     std::unique_ptr<cmcRecent> Recent;
     std::int32_t QXJ = 0;
     std::int32_t FontSizePercentage = 0;
@@ -47,9 +53,10 @@ public:
     std::int32_t SplitterV = 0;
     std::uint8_t ModelType = 0;
     std::int32_t AdjustEnabled = 0;
-    std::uint8_t OptU = 0;
-    std::uint8_t OptK = 0;
-    std::int32_t OptM = 0;
+    // The radio options, read-only: SetRadioOptions is the one way to change them.
+    const std::uint8_t& OptU = RadioU;
+    const std::uint8_t& OptK = RadioK;
+    const std::int32_t& OptM = RadioM;
     char Destination = ' ';
     std::string MutexName;
     std::string SettingsKey;
@@ -61,6 +68,11 @@ public:
     // hexadecimal text; kept in the settings so that a service technician can
     // give the maker's code.
     std::string AdjustCode;
+
+private:
+    std::uint8_t RadioU = 1;
+    std::uint8_t RadioK = 1;
+    std::int32_t RadioM = 9;
 };
 
 // The program's one environment: constructed first and destroyed last of the

@@ -51,8 +51,9 @@ struct EnvironSnapshot {
     {
         Environ.Left = Left, Environ.Top = Top, Environ.Width = Width, Environ.Height = Height;
         Environ.SplitterV = SplitterV, Environ.ToolbarVisible = ToolbarVisible;
-        Environ.FontSizePercentage = FontSizePercentage, Environ.OptM = OptM;
-        Environ.ModelType = ModelType, Environ.OptU = OptU, Environ.OptK = OptK;
+        Environ.FontSizePercentage = FontSizePercentage;
+        Environ.ModelType = ModelType;
+        Environ.SetRadioOptions(OptU, OptK, OptM);
         Environ.CurrentDirectory = CurrentDirectory;
     }
 };
@@ -61,7 +62,8 @@ inline void UseShellSettings()
 {
     Environ.Left = 40, Environ.Top = 30, Environ.Width = 900, Environ.Height = 640;
     Environ.SplitterV = 180, Environ.ToolbarVisible = 1, Environ.FontSizePercentage = 100;
-    Environ.ModelType = 3, Environ.OptU = 1, Environ.OptK = 1, Environ.OptM = 9;
+    Environ.ModelType = 3;
+    Environ.SetRadioOptions(1, 1, 9);
     Environ.CurrentDirectory = "/tmp/mavrel-shell-test";
 }
 

@@ -110,9 +110,7 @@ TEST_F(EnvironLoad, EveryValueSurvivesARestart)
         e->Height = 900;
         e->SplitterV = 333;
         e->ModelType = 1;
-        e->OptU = 0;
-        e->OptK = 1;
-        e->OptM = 6;
+        e->SetRadioOptions(0, 1, 6);
     }
     auto e = Make();
     EXPECT_EQ(e->QXJ, 753951);
@@ -218,8 +216,9 @@ TEST_P(EnvironEtcData, OptionsUnpackWithTheParityFallback)
 INSTANTIATE_TEST_SUITE_P(Values, EnvironEtcData,
                          ::testing::Values(EtcCase{78, 1, 1, 9}, EtcCase{1, 1, 1, 9}, EtcCase{0, 0, 0, 0},
                                            EtcCase{0x21, 0, 0, 4}, EtcCase{0x4F, 1, 1, 9},
-                                           EtcCase{0xFFFFFF00 | 0x21, 0, 0, 4}, EtcCase{0x7E, 1, 1, 15},
-                                           EtcCase{0x7F, 1, 1, 9}));
+                                           EtcCase{0xFFFFFF00 | 0x21, 0, 0, 4}, EtcCase{0x7F, 1, 1, 9},
+                                           // m 15 and 10: there are ten recall entries, so m is 9 at most
+                                           EtcCase{0x7E, 1, 1, 9}, EtcCase{0x56, 1, 1, 9}));
 
 TEST(EtcDataPacking, PacksWithAnEvenNumberOfOnesInBits0To6)
 {
@@ -243,17 +242,23 @@ TEST(EtcDataPacking, PacksWithAnEvenNumberOfOnesInBits0To6)
     }
 }
 
-TEST_F(EnvironLoad, AnOptionMBeyondFourBitsIsSavedAsItsLowBits)
+TEST_F(EnvironLoad, AnOptionMBeyondTheRecallEntriesIsHeldAndSavedAsTheLast)
 {
     {
         auto e = Make();
-        e->OptU = 0;
-        e->OptK = 0;
-        e->OptM = 20;
+        e->SetRadioOptions(0, 0, 20);
+        EXPECT_EQ(e->OptM, 9);
+        e->SetRadioOptions(0, 0, -1);
+        EXPECT_EQ(e->OptM, 0);
+        e->SetRadioOptions(2, 255, 200);
+        EXPECT_EQ(e->OptU, 1);
+        EXPECT_EQ(e->OptK, 1);
+        EXPECT_EQ(e->OptM, 9);
+        e->SetRadioOptions(0, 0, 20);
     }
-    EXPECT_EQ(StoredDword("Setup/Etc Data"), 0x21u);
+    EXPECT_EQ(StoredDword("Setup/Etc Data"), 0x48u) << "m 9, not the low bits of 20";
     auto e = Make();
-    EXPECT_EQ(e->OptM, 4);
+    EXPECT_EQ(e->OptM, 9);
 }
 
 TEST_F(EnvironLoad, AStoredMarkerOfAnotherValueGivesDefaultsButKeepsOptionsAndKeyword)
