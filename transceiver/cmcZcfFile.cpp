@@ -3,7 +3,8 @@
 #include "transceiver/MemoryMap.h"
 #include "transceiver/cmcEeprom.h"
 
-#include <cerrno>
+#include "platform/FileReplacement.h"
+
 #include <cstring>
 
 namespace {
@@ -63,31 +64,6 @@ bool IsDecimalDigit(char c)
 
 // Lines always end with CR LF, whatever the platform's own convention.
 const char LineEnd[] = "\r\n";
-
-// A name beside the target that no file has yet, created for writing.
-std::FILE* CreateSibling(const std::string& target, std::string& name)
-{
-    for (int i = 0; i < 100; ++i) {
-        name = target + ".~" + std::to_string(i);
-        if (std::FILE* file = std::fopen(name.c_str(), "wbx"))
-            return file;
-        if (errno != EEXIST)
-            break;
-    }
-    name.clear();
-    return nullptr;
-}
-
-// The target must be writable now, as it had to be when the file was written
-// in place; a missing target is fine.
-bool CanReplace(const char* target)
-{
-    if (std::FILE* file = std::fopen(target, "r+b")) {
-        std::fclose(file);
-        return true;
-    }
-    return errno == ENOENT;
-}
 
 }  // namespace
 
@@ -150,21 +126,12 @@ int cmcZcfFile::Finish(int result)
 
 int cmcZcfFile::Save(const char* fileName, const datAddrRange* ranges)
 {
-    if (!CanReplace(fileName))
+    TFileReplacement replacement(fileName);
+    if (!replacement.File())
         return Finish(FE_FileOpen);
-    std::string partName;
-    std::FILE* file = CreateSibling(fileName, partName);
-    if (!file)
-        return Finish(FE_FileOpen);
-
-    int result = WriteLines(file, ranges);
-    // Buffered bytes reach the disk only here: a failed close is a failed write.
-    if (std::fclose(file) != 0 && result == FE_None)
+    int result = WriteLines(replacement.File(), ranges);
+    if (result == FE_None && !replacement.Commit())
         result = FE_FileAccess;
-    if (result == FE_None && std::rename(partName.c_str(), fileName) != 0)
-        result = FE_FileAccess;
-    if (result != FE_None)
-        std::remove(partName.c_str());
     return Finish(result);
 }
 
