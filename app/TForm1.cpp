@@ -41,6 +41,7 @@ TForm1::TForm1(indMain* controller)
     if (cell.Font)
         CopyFont(&m_font, cell.Font);
 
+    Environ.PlaceDefaultWindow();
     SetBounds(Environ.Left, Environ.Top, Environ.Width, Environ.Height);
     int left = Left(), top = Top();
     ClampToWorkArea(left, top, Width(), GetWorkArea());

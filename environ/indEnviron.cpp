@@ -105,17 +105,31 @@ void indEnviron::SetDefaults()
     FontSizePercentage = 100;
     ToolbarVisible = 1;
 
+    SetDefaultWindowBounds();
+
+    SplitterV = 200;
+    ModelType = 3;
+    AdjustKeyword = DefaultAdjustKeyword;
+    AdjustCode = DefaultAdjustCode;
+}
+
+void indEnviron::SetDefaultWindowBounds()
+{
     const int screenWidth = ScreenWidth();
     const int screenHeight = ScreenHeight();
     Width = std::min(static_cast<std::int32_t>(screenWidth * 0.9), 800);
     Height = std::min(static_cast<std::int32_t>(screenHeight * 0.9), 600);
     Left = (screenWidth - Width) / 2;
     Top = static_cast<std::int32_t>((screenHeight - Height) * 0.3);
+    WindowBoundsDefault = true;
+}
 
-    SplitterV = 200;
-    ModelType = 3;
-    AdjustKeyword = DefaultAdjustKeyword;
-    AdjustCode = DefaultAdjustCode;
+void indEnviron::PlaceDefaultWindow()
+{
+    if (!WindowBoundsDefault)
+        return;
+    SetDefaultWindowBounds();
+    WindowBoundsDefault = false;
 }
 
 void indEnviron::Load()
@@ -135,6 +149,7 @@ void indEnviron::Load()
         FontSizePercentage = std::clamp(ReadDword(store, ViewKey, "FontSize Percentage"), 25, 1000);
         ToolbarVisible = ReadDword(store, ViewKey, "Toolbar Visible") != 0 ? 1 : 0;
 
+        WindowBoundsDefault = false;
         Left = ReadDword(store, WindowKey, "Left");
         Top = ReadDword(store, WindowKey, "Top");
         Width = ReadDword(store, WindowKey, "Width");

@@ -26,6 +26,12 @@ public:
     void Load();
     void Save();
 
+    // The default window bounds, from the screen size. Settings are read
+    // before the screen exists, so the main form works them out again when it
+    // is made (PlaceDefaultWindow); stored bounds stay as they are.
+    void SetDefaultWindowBounds();
+    void PlaceDefaultWindow();
+
     static constexpr std::int32_t ValidMarker = 753951;
 
     // "Etc Data": bit 0 parity of bits 1 to 6, bit 1 u, bit 2 k, bits 3 to 6 m.
@@ -51,6 +57,8 @@ public:
     std::int32_t Width = 0;
     std::int32_t Height = 0;
     std::int32_t SplitterV = 0;
+    // The bounds above are the defaults, still to be fitted to the real screen.
+    bool WindowBoundsDefault = false;
     std::uint8_t ModelType = 0;
     std::int32_t AdjustEnabled = 0;
     // The radio options, read-only: SetRadioOptions is the one way to change them.

@@ -12,6 +12,7 @@
 #include "platform/ImageList.h"
 #include "platform/Panel.h"
 #include "platform/MenuItem.h"
+#include "platform/Screen.h"
 #include "platform/StatusBar.h"
 #include "platform/ToolBar.h"
 #include "sheets/ItemNames.h"
@@ -366,6 +367,66 @@ TEST(MainFormBounds, FourClampsKeepTheWindowReachable)
         EXPECT_EQ(left, c.WantLeft) << c.Left << "," << c.Top;
         EXPECT_EQ(top, c.WantTop) << c.Left << "," << c.Top;
     }
+}
+
+// On a first start the settings come before the screen: the window's default
+// bounds are worked out again against the real screen when the form is made.
+struct FirstStartScreen {
+    int ScreenWidth, ScreenHeight, Left, Top, Width, Height;
+};
+
+void PrintTo(const FirstStartScreen& c, std::ostream* out)
+{
+    *out << c.ScreenWidth << "x" << c.ScreenHeight;
+}
+
+class FirstStartBounds : public ShellTest, public ::testing::WithParamInterface<FirstStartScreen> {
+protected:
+    void TearDown() override
+    {
+        ShellTest::TearDown();
+        ResetScreenForTest();
+    }
+};
+
+TEST_P(FirstStartBounds, DefaultsFollowTheRealScreen)
+{
+    const FirstStartScreen& c = GetParam();
+    // What the settings gave before any screen existed.
+    SetScreenSizeForTest(1024, 768);
+    Environ.SetDefaultWindowBounds();
+    ASSERT_EQ(Environ.Left, 112);
+    ASSERT_EQ(Environ.Top, 50);
+
+    SetScreenSizeForTest(c.ScreenWidth, c.ScreenHeight);
+    SetWorkAreaForTest(TRect{0, 0, c.ScreenWidth, c.ScreenHeight});
+    Start();
+    EXPECT_EQ(Environ.Left, c.Left);
+    EXPECT_EQ(Environ.Top, c.Top);
+    EXPECT_EQ(Environ.Width, c.Width);
+    EXPECT_EQ(Environ.Height, c.Height);
+    EXPECT_EQ(Form->Width(), c.Width);
+    EXPECT_EQ(Form->Height(), c.Height);
+    EXPECT_FALSE(Environ.WindowBoundsDefault);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, FirstStartBounds,
+                         ::testing::Values(FirstStartScreen{1280, 1024, 240, 127, 800, 600},
+                                           FirstStartScreen{800, 600, 40, 18, 720, 540},
+                                           FirstStartScreen{1024, 768, 112, 50, 800, 600}));
+
+TEST_F(ShellTest, StoredBoundsStayAsTheyAreWhateverTheScreen)
+{
+    SetScreenSizeForTest(1280, 1024);
+    SetWorkAreaForTest(TRect{0, 0, 1280, 1024});
+    Start();
+    ResetScreenForTest();
+    EXPECT_EQ(Environ.Left, 40);
+    EXPECT_EQ(Environ.Top, 30);
+    EXPECT_EQ(Environ.Width, 900);
+    EXPECT_EQ(Environ.Height, 640);
+    EXPECT_EQ(Form->Width(), 900);
+    EXPECT_EQ(Form->Height(), 640);
 }
 
 }  // namespace

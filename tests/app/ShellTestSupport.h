@@ -39,12 +39,14 @@ struct EnvironSnapshot {
     int32_t Left, Top, Width, Height, SplitterV, ToolbarVisible, FontSizePercentage, OptM;
     uint8_t ModelType, OptU, OptK;
     std::string CurrentDirectory;
+    bool WindowBoundsDefault;
 
     EnvironSnapshot()
         : Left(Environ.Left), Top(Environ.Top), Width(Environ.Width), Height(Environ.Height),
           SplitterV(Environ.SplitterV), ToolbarVisible(Environ.ToolbarVisible),
           FontSizePercentage(Environ.FontSizePercentage), OptM(Environ.OptM), ModelType(Environ.ModelType),
-          OptU(Environ.OptU), OptK(Environ.OptK), CurrentDirectory(Environ.CurrentDirectory)
+          OptU(Environ.OptU), OptK(Environ.OptK), CurrentDirectory(Environ.CurrentDirectory),
+          WindowBoundsDefault(Environ.WindowBoundsDefault)
     {
     }
     ~EnvironSnapshot()
@@ -55,12 +57,14 @@ struct EnvironSnapshot {
         Environ.ModelType = ModelType;
         Environ.SetRadioOptions(OptU, OptK, OptM);
         Environ.CurrentDirectory = CurrentDirectory;
+        Environ.WindowBoundsDefault = WindowBoundsDefault;
     }
 };
 
 inline void UseShellSettings()
 {
     Environ.Left = 40, Environ.Top = 30, Environ.Width = 900, Environ.Height = 640;
+    Environ.WindowBoundsDefault = false;
     Environ.SplitterV = 180, Environ.ToolbarVisible = 1, Environ.FontSizePercentage = 100;
     Environ.ModelType = 3;
     Environ.SetRadioOptions(1, 1, 9);

@@ -71,6 +71,7 @@ TEST_F(EnvironLoad, FirstStartGivesDefaultsIgnoresTheKeywordAndWritesTheWholeKey
         EXPECT_EQ(e->OptM, 9);
         EXPECT_EQ(e->AdjustEnabled, 0);
         EXPECT_EQ(e->Destination, ' ');
+        EXPECT_TRUE(e->WindowBoundsDefault) << "the main form fits them to the real screen";
         EXPECT_FALSE(FileExists(FileName())) << "nothing is written before exit";
     }
     ASSERT_TRUE(FileExists(FileName()));
@@ -114,6 +115,13 @@ TEST_F(EnvironLoad, EveryValueSurvivesARestart)
     }
     auto e = Make();
     EXPECT_EQ(e->QXJ, 753951);
+    EXPECT_FALSE(e->WindowBoundsDefault) << "stored bounds are kept";
+    e->PlaceDefaultWindow();
+    EXPECT_EQ(e->Left, -30);
+    e->SetDefaults();
+    e->Load();
+    EXPECT_FALSE(e->WindowBoundsDefault) << "loaded bounds replace the defaults";
+    e->PlaceDefaultWindow();
     EXPECT_EQ(e->ComPort, 17);
     EXPECT_EQ(e->ComSpeedHigh, 1);
     EXPECT_EQ(e->CurrentDirectory, "/home/me/my radios");
@@ -134,6 +142,25 @@ TEST_F(EnvironLoad, EveryValueSurvivesARestart)
     EXPECT_EQ(e->OptK, 1);
     EXPECT_EQ(e->OptM, 6);
     EXPECT_EQ(e->AdjustKeyword, Keyword);
+}
+
+TEST_F(EnvironLoad, DefaultBoundsAreWorkedOutAgainOnceForTheRealScreen)
+{
+    auto e = Make();
+    ASSERT_EQ(e->Left, 112);
+    SetScreenSizeForTest(1280, 1024);
+    e->PlaceDefaultWindow();
+    EXPECT_EQ(e->Left, 240);
+    EXPECT_EQ(e->Top, 127);
+    EXPECT_EQ(e->Width, 800);
+    EXPECT_EQ(e->Height, 600);
+    EXPECT_FALSE(e->WindowBoundsDefault);
+    // From then on they are the window's own.
+    e->Left = 7;
+    SetScreenSizeForTest(640, 480);
+    e->PlaceDefaultWindow();
+    EXPECT_EQ(e->Left, 7);
+    EXPECT_EQ(e->Width, 800);
 }
 
 TEST_F(EnvironLoad, TheFileIsReadableWithTypedValuesInNamedGroups)
