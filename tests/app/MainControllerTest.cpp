@@ -13,6 +13,7 @@
 #include "platform/Panel.h"
 #include "platform/MenuItem.h"
 #include "platform/Screen.h"
+#include "platform/Splitter.h"
 #include "platform/StatusBar.h"
 #include "platform/ToolBar.h"
 #include "sheets/ItemNames.h"
@@ -427,6 +428,58 @@ TEST_F(ShellTest, StoredBoundsStayAsTheyAreWhateverTheScreen)
     EXPECT_EQ(Environ.Height, 640);
     EXPECT_EQ(Form->Width(), 900);
     EXPECT_EQ(Form->Height(), 640);
+}
+
+TEST(MainFormBounds, TheSizeFitsTheWorkArea)
+{
+    const TRect area{0, 30, 1280, 1024};
+    struct Case {
+        int Width, Height, WantWidth, WantHeight;
+    } cases[] = {
+        {30000, 30000, 1280, 994},
+        {0x7FFFFFFF, 600, 1280, 600},
+        {1280, 994, 1280, 994},
+        {800, 600, 800, 600},
+        {-5, 0, -5, 0},  // the form's minimum size takes these
+    };
+    for (const Case& c : cases) {
+        int width = c.Width, height = c.Height;
+        TForm1::FitToWorkArea(width, height, area);
+        EXPECT_EQ(width, c.WantWidth) << c.Width << "x" << c.Height;
+        EXPECT_EQ(height, c.WantHeight) << c.Width << "x" << c.Height;
+    }
+}
+
+// Stored values that no window of this screen could show: the form keeps
+// them within the work area and the tree leaves the sheet its room.
+TEST_F(ShellTest, StoredSizesBeyondTheScreenAreBoundedAndSavedBounded)
+{
+    SetScreenSizeForTest(1280, 1024);
+    SetWorkAreaForTest(TRect{0, 0, 1280, 1024});
+    Environ.Left = 0, Environ.Top = 0, Environ.Width = 30000, Environ.Height = 30000;
+    Environ.SplitterV = 30000;
+    Start();
+    ResetScreenForTest();
+    EXPECT_EQ(Form->Width(), 1280);
+    EXPECT_EQ(Form->Height(), 1024);
+    TPanel* tree = Main->GetLeftPanel();
+    EXPECT_GT(tree->Width(), 1200) << "as wide as the window allows";
+    EXPECT_GT(Main->GetRightPanel()->Width(), 0) << "the sheets keep room";
+    TSplitter* splitter = Main->GetSplitter();
+    EXPECT_LE(splitter->Left() + splitter->Width(), Form->ClientWidth()) << "the splitter stays in reach";
+
+    Form->Close();
+    ASSERT_FALSE(Form->Visible());
+    EXPECT_EQ(Environ.Width, 1280);
+    EXPECT_EQ(Environ.Height, 1024);
+    EXPECT_EQ(Environ.SplitterV, tree->Width());
+}
+
+TEST_F(ShellTest, AStoredTreeWidthBelowTheSplittersMinimumTakesTheMinimum)
+{
+    Environ.SplitterV = -40;
+    Start();
+    EXPECT_EQ(Main->GetLeftPanel()->Width(), Main->GetSplitter()->MinSize());
 }
 
 }  // namespace
