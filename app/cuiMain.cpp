@@ -1,5 +1,6 @@
 #include "app/cuiMain.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -176,7 +177,11 @@ void cuiMain::Setup(TForm* form, TImageList* treeImages, TImageList* barImages)
 
     BuildTree();
 
-    LeftPanel->SetWidth(Environ.SplitterV > Splitter->MinSize() ? Environ.SplitterV : Splitter->MinSize());
+    // About as wide as a drag of the splitter could make it: a stored width
+    // beyond the window would hide the sheets and the splitter for good. The
+    // client area is laid out only when the window shows, so the form's width.
+    const int widest = std::max(Splitter->MinSize(), form->Width() - Splitter->Width() - Splitter->MinSize());
+    LeftPanel->SetWidth(std::clamp(Environ.SplitterV, Splitter->MinSize(), widest));
 
     StatusBar = new TStatusBar(form);
     StatusBar->SetParent(form);

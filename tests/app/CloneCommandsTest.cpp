@@ -123,7 +123,7 @@ TEST_F(CloneCommandsTest, ReadFillsTheImageAndTheSheetComesBackOverIt)
     StartWith();
     std::vector<uint8_t> memory = RadioMemory();
     Radio->SetMemory(memory);
-    Environ.OptM = 3;
+    Environ.SetRadioOptions(Environ.OptU, Environ.OptK, 3);
 
     Main->CloneRead();
     ASSERT_TRUE(WaitForRuns(2));  // identification, then the read

@@ -209,7 +209,7 @@ TEST_F(FileCommandsTest, NewInExpertModeTakesTheOptionsOfTheDefaultImage)
     Main.reset();
     Start({"mavrel", "/EXPERT"});
     MessageBoxScript::Begin();
-    Environ.OptU = 0, Environ.OptK = 0, Environ.OptM = 3;
+    Environ.SetRadioOptions(0, 0, 3);
     Main->FileNew();
     EXPECT_EQ(Environ.OptU, 1);
     EXPECT_EQ(Environ.OptK, 1);

@@ -237,7 +237,7 @@ TEST_F(ItemProcedure, PopupOperationsReachTheListCommandsWithinTheList)
 {
     for (int32_t n = 0; n <= MemoryMap::LastChannelIndex; ++n)
         PutChannel(n, 118000000u + 25000u * static_cast<uint32_t>(n), 118000000u + 25000u * static_cast<uint32_t>(n));
-    Environ.OptM = 6;
+    Environ.SetRadioOptions(Environ.OptU, Environ.OptK, 6);
     cmcCellObj& bankCell = MakeCell(CT_Conv, CL_Mch_Freq, 47);
     Record.Clear();
     Record.Cell = &bankCell;
@@ -275,7 +275,7 @@ TEST_F(ItemProcedure, PopupOperationsReachTheListCommandsWithinTheList)
 
 TEST_F(ItemProcedure, PopupEntriesAreEnabledByTheCurrentChannel)
 {
-    Environ.OptM = 6;
+    Environ.SetRadioOptions(Environ.OptU, Environ.OptK, 6);
     auto state = [&](int32_t entry, int32_t channel) {
         cmcCellObj current;
         current.Category = CT_Conv;
