@@ -11,7 +11,8 @@ class cmcTask;
 // such as "9600,n,8,1", reads only what has arrived, and sends through a queue
 // of its own that a 10 ms write pump hands to the port in pieces of at most
 // 1024 bytes, each only once the system's transmit queue is empty. Nothing
-// here blocks the message loop.
+// here blocks the message loop. The port operations are virtual so that a
+// test or fuzz target can put a line of its own in the device's place.
 class cmcComm {
 public:
     cmcComm();
@@ -21,14 +22,14 @@ public:
 
     // False when already open, when the settings name no positive rate, or
     // when the device cannot be opened or set up (the port is then closed).
-    bool Open(int portNumber, const char* settings);
-    void Close();
-    bool IsOpen() const { return Device.IsOpen(); }
+    virtual bool Open(int portNumber, const char* settings);
+    virtual void Close();
+    virtual bool IsOpen() const { return Device.IsOpen(); }
 
     // Queues the bytes and starts the pump; dropped when the port is closed.
-    int Send(const void* bytes, int count);
+    virtual int Send(const void* bytes, int count);
     // At most `maximum` of the bytes waiting; never waits.
-    int Read(void* buffer, int maximum);
+    virtual int Read(void* buffer, int maximum);
     // Bytes waiting in the system's receive / transmit queue; 0 on failure.
     uint32_t InQueue();
     virtual uint32_t OutQueue();

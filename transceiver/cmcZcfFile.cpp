@@ -163,21 +163,40 @@ int cmcZcfFile::WriteLines(std::FILE* file, const datAddrRange* ranges)
     return FE_None;
 }
 
+int cmcZcfFile::Save(std::FILE* file, const datAddrRange* ranges)
+{
+    int result = WriteLines(file, ranges);
+    if (std::fflush(file) != 0 && result == FE_None)
+        result = FE_FileAccess;
+    return Finish(result);
+}
+
 int cmcZcfFile::Load(const char* fileName, const datAddrRange* ranges)
+{
+    ClearLoaded();
+    int result = FE_FileOpen;
+    if (std::FILE* file = std::fopen(fileName, "rb")) {
+        result = ReadImage(file, ranges);
+        std::fclose(file);
+    }
+    return Finish(result);
+}
+
+int cmcZcfFile::Load(std::FILE* file, const datAddrRange* ranges)
+{
+    ClearLoaded();
+    return Finish(ReadImage(file, ranges));
+}
+
+int cmcZcfFile::ReadImage(std::FILE* file, const datAddrRange* ranges)
 {
     cmcEeprom backup;
     if (Image)
         backup.Assign(*Image);
-    ClearLoaded();
-
-    int result = FE_FileOpen;
-    if (std::FILE* file = std::fopen(fileName, "rb")) {
-        result = ReadLines(file, ranges);
-        std::fclose(file);
-    }
+    const int result = ReadLines(file, ranges);
     if (result != FE_None && Image)
         Image->Assign(backup);
-    return Finish(result);
+    return result;
 }
 
 int cmcZcfFile::ReadLines(std::FILE* file, const datAddrRange* ranges)

@@ -13,6 +13,8 @@
 
 #include <cctype>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -126,6 +128,32 @@ TEST_F(DataFile, RoundTripOfTheDefaultImageIsByteForByte)
     Attach(file, image);
     EXPECT_EQ(file.Load(name.c_str(), FileRanges), FE_None);
     EXPECT_TRUE(image.IsEqual(Default));
+    EXPECT_TRUE(MessageBoxScript::Log().empty());
+}
+
+TEST_F(DataFile, AStreamSavesAndLoadsWhatAFileDoes)
+{
+    const std::string text = DefaultFileText();
+    char* saved = nullptr;
+    size_t savedSize = 0;
+    std::FILE* out = open_memstream(&saved, &savedSize);
+    ASSERT_NE(out, nullptr);
+    cmcZcfFile writer;
+    Attach(writer, Default);
+    EXPECT_EQ(writer.Save(out, FileRanges), FE_None);
+    std::fclose(out);
+    EXPECT_EQ(std::string(saved, savedSize), text);
+    std::free(saved);
+
+    std::FILE* in = fmemopen(const_cast<char*>(text.data()), text.size(), "rb");
+    ASSERT_NE(in, nullptr);
+    cmcEeprom image;
+    image.SetSize(MemoryMap::ImageCapacity);
+    cmcZcfFile reader;
+    Attach(reader, image);
+    EXPECT_EQ(reader.Load(in, FileRanges), FE_None);
+    std::fclose(in);
+    EXPECT_TRUE(SameFileBytes(image, Default));
     EXPECT_TRUE(MessageBoxScript::Log().empty());
 }
 
@@ -259,6 +287,27 @@ TEST_P(MalformedFile, GivesItsCodeAndBoxAndLeavesTheImage)
     EXPECT_EQ(log[0].Flags, unsigned(MB_OK | MB_ICONWARNING));
     const char* message = c.Code == FE_Coverage ? "There is not enough data." : "Illegal data.";
     EXPECT_EQ(log[0].Text, ExpectedBox(message)) << c.What;
+}
+
+// The fuzz target reads from memory: a stream gives what the file gives.
+TEST_P(MalformedFile, GivesTheSameCodeAndBoxFromAStream)
+{
+    const BadFile c = GetParam();
+    std::string text = Make(c.What);
+    std::FILE* stream = fmemopen(text.empty() ? nullptr : text.data(), text.size(), "rb");
+    ASSERT_NE(stream, nullptr);
+    MessageBoxScript::Begin();
+    cmcEeprom image, before;
+    image.SetSize(MemoryMap::ImageCapacity);
+    for (int a = 0; a < image.GetSize(); ++a)
+        image.SetByte(a, static_cast<uint8_t>(a * 7 + 3));
+    before.Assign(image);
+    cmcZcfFile file;
+    Attach(file, image);
+    EXPECT_EQ(file.Load(stream, FileRanges), c.Code) << c.What;
+    std::fclose(stream);
+    EXPECT_TRUE(image.IsEqual(before)) << "a failed read changed the image";
+    EXPECT_EQ(MessageBoxScript::Log().size(), 1u) << c.What;
 }
 
 INSTANTIATE_TEST_SUITE_P(
