@@ -115,11 +115,21 @@ TEST(SheetKeys, CtrlUpIsLeftToThePopupShortcuts)
 {
     SheetHost host;
     ItemScript script;
-    auto sheet = host.Build("T_Move", &InteractTexts());
+    auto sheet = host.Build("T_Column", &InteractTexts());
     ASSERT_TRUE(FocusGrid(host, sheet.get()));
-    sheet->FocusCell(0, 4);
+    sheet->FocusCell(0, 1);
+    Key(sheet.get(), Qt::Key_Up, Qt::ControlModifier);  // the Up entry's shortcut
+    EXPECT_EQ(At(sheet.get()), (Cursor{0, 1}));
+    ASSERT_EQ(script.Calls.size(), 1u);
+    EXPECT_EQ(script.Calls[0].Operation, CL_PMenu_CarryUp);
+    EXPECT_EQ(script.Calls[0].Number, 1);
+    Key(sheet.get(), Qt::Key_Down, Qt::ControlModifier);  // no entry takes it, nor does the grid
+    EXPECT_EQ(At(sheet.get()), (Cursor{0, 1}));
+    EXPECT_EQ(script.Calls.size(), 1u);
     Key(sheet.get(), Qt::Key_Up, Qt::ShiftModifier);  // Shift+Up still moves
     EXPECT_EQ(At(sheet.get()), (Cursor{0, 0}));
+    Key(sheet.get(), Qt::Key_Down, Qt::ControlModifier | Qt::AltModifier);  // and so does Ctrl+Alt+Down
+    EXPECT_EQ(At(sheet.get()), (Cursor{0, 1}));
 }
 
 std::vector<uint32_t> g_sleeps;
