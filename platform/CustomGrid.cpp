@@ -11,7 +11,6 @@
 
 #include <algorithm>
 
-#include "platform/AnsiText.h"
 #include "platform/DeviceCanvas.h"
 #include "platform/QtBridge.h"
 #include "platform/QtKeys.h"
@@ -678,9 +677,8 @@ bool TCustomGrid::WidgetEvent(QEvent* event)
             OnKeyDown(this, key, ShiftOf(keyEvent->modifiers()));
         if (key)
             KeyDefault(key);
-        if (OnKeyPress && !(keyEvent->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-            std::string typed = QStringToAnsi(keyEvent->text());
-            for (char c : typed) {
+        if (OnKeyPress) {
+            for (char c : TypedCharactersOf(keyEvent)) {
                 char character = c;
                 OnKeyPress(this, character);
             }
