@@ -596,12 +596,23 @@ bool TCustomGrid::ViewportEvent(QEvent* event)
         PaintCells(TRect{r.left(), r.top(), r.right() + 1, r.bottom() + 1});
         return true;
     }
-    case QEvent::MouseButtonPress: {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+        // The toolkit brings the second press of a double click as the double
+        // click alone; it is a press too, with the double-click state.
         auto* mouse = static_cast<QMouseEvent*>(event);
+        const bool doubled = event->type() == QEvent::MouseButtonDblClick;
         int x = int(mouse->position().x()), y = int(mouse->position().y());
         if (CanFocus() && !Focused())
             SetFocus();
-        if (mouse->button() == Qt::LeftButton) {
+        TShiftState shift = ShiftOf(mouse->modifiers(), mouse->buttons());
+        if (doubled)
+            shift |= ssDouble;
+        if (mouse->button() == Qt::LeftButton && doubled) {
+            // Only the left button double-clicks.
+            if (OnDblClick)
+                OnDblClick(this);
+        } else if (mouse->button() == Qt::LeftButton) {
             int col, row;
             MouseToCell(x, y, col, row);
             if (col >= m_fixedCols && row >= m_fixedRows)
@@ -611,7 +622,7 @@ bool TCustomGrid::ViewportEvent(QEvent* event)
             m_dragY = y;
         }
         if (OnMouseDown)
-            OnMouseDown(this, ButtonOf(mouse->button()), ShiftOf(mouse->modifiers(), mouse->buttons()), x, y);
+            OnMouseDown(this, ButtonOf(mouse->button()), shift, x, y);
         return true;
     }
     case QEvent::MouseButtonRelease: {
@@ -623,11 +634,6 @@ bool TCustomGrid::ViewportEvent(QEvent* event)
         }
         if (OnMouseUp)
             OnMouseUp(this, ButtonOf(mouse->button()), ShiftOf(mouse->modifiers(), mouse->buttons()), x, y);
-        return true;
-    }
-    case QEvent::MouseButtonDblClick: {
-        if (OnDblClick)
-            OnDblClick(this);
         return true;
     }
     case QEvent::MouseMove: {

@@ -255,6 +255,14 @@ TEST(SheetMouse, DoubleClickOnTheCursorCellActsAndElsewhereNot)
     Application->ProcessMessages();
     EXPECT_EQ(script.Calls.size(), 1u);
     EXPECT_EQ(At(sheet.get()), (Cursor{2, 0}));
+    QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, centre(1, 2));
+    // The middle button does not double-click: two presses on the cursor cell do nothing.
+    QTest::mousePress(viewport, Qt::MiddleButton, Qt::NoModifier, centre(2, 0));
+    QTest::mouseRelease(viewport, Qt::MiddleButton, Qt::NoModifier, centre(2, 0));
+    QTest::mouseDClick(viewport, Qt::MiddleButton, Qt::NoModifier, centre(2, 0));
+    QTest::mouseRelease(viewport, Qt::MiddleButton, Qt::NoModifier, centre(2, 0));
+    Application->ProcessMessages();
+    EXPECT_EQ(script.Calls.size(), 1u);
 }
 
 // Builds of the per-cell popup menu, counted by the offer to the main menu.
