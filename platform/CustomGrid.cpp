@@ -1,6 +1,7 @@
 #include "platform/CustomGrid.h"
 
 #include <QAbstractScrollArea>
+#include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -603,8 +604,17 @@ bool TCustomGrid::ViewportEvent(QEvent* event)
         auto* mouse = static_cast<QMouseEvent*>(event);
         const bool doubled = event->type() == QEvent::MouseButtonDblClick;
         int x = int(mouse->position().x()), y = int(mouse->position().y());
-        if (CanFocus() && !Focused())
+        if (CanFocus() && !Focused()) {
             SetFocus();
+            // A press on a window that is not the active one activates it. The
+            // window system says so only later; the press's handlers need the
+            // grid to hold the keyboard focus now (the popup menu follows it).
+            QWidget* window = m_parts->Area->window();
+            if (!window->isActiveWindow()) {
+                window->activateWindow();
+                QApplication::setActiveWindow(window);
+            }
+        }
         TShiftState shift = ShiftOf(mouse->modifiers(), mouse->buttons());
         if (doubled)
             shift |= ssDouble;
