@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <system_error>
 
 #include "environ/indEnviron.h"
 #include "app/iuiTreeM31.h"
@@ -113,16 +111,8 @@ void cuiMain::InitDataFolder()
         LastFolder = Environ.CurrentDirectory;
         return;
     }
-    std::error_code error;
-    if (const char* home = std::getenv("HOME")) {
-        std::filesystem::path documents = std::filesystem::path(home) / "Documents";
-        if (std::filesystem::is_directory(documents, error)) {
-            LastFolder = documents.string();
-            return;
-        }
-    }
-    std::filesystem::path current = std::filesystem::current_path(error);
-    LastFolder = error ? std::string() : current.string();
+    // The desktop's documents folder, wherever the user keeps it; the home folder without one.
+    LastFolder = UserDocumentsFolder();
 }
 
 void cuiMain::LoadInitialData(int32_t)

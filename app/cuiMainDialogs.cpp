@@ -65,6 +65,7 @@ void cuiMain::ComPortDialog()
         return;
     }
     auto* dialog = new TPopupWindow(Form, wfDialog);
+    dialog->SetFixedBorder(true);
     ComDialog = dialog;
     dialog->SetCaption(GTex.GetText("GI_AppInd_Opt_ComSel_Caption"));
     TMeasureCanvas canvas;  // the font every control of the dialog shows
@@ -158,6 +159,7 @@ void cuiMain::ShowAbout()
         return;
     }
     auto* box = new TPopupWindow(Form, wfDialog);
+    box->SetFixedBorder(true);
     AboutForm = box;
     if (Form)
         Form->SetEnabled(false);

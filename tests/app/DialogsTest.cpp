@@ -143,6 +143,41 @@ TEST_F(Dialogs, ComPortDialogLaysItselfOutFromTheFont)
     EXPECT_TRUE(MessageBoxScript::Log().empty());
 }
 
+// Both windows have fixed borders: the window system is told their size as
+// both the smallest and the largest, and a resize does not take.
+void ExpectFixedSize(TPopupWindow* window, int clientWidth, int clientHeight)
+{
+    QWidget* widget = window->Widget();
+    EXPECT_EQ(widget->minimumSize(), widget->maximumSize());
+    EXPECT_EQ(widget->minimumSize(), QSize(clientWidth, clientHeight));
+    widget->resize(clientWidth + 120, clientHeight + 80);
+    EXPECT_EQ(window->ClientWidth(), clientWidth);
+    EXPECT_EQ(window->ClientHeight(), clientHeight);
+}
+
+TEST_F(Dialogs, ComPortDialogAndAboutBoxKeepTheirSize)
+{
+    ASSERT_TRUE(InComPortDialog([&] {
+        TPopupWindow* dialog = Main->GetComDialog();
+        ASSERT_NE(dialog, nullptr);
+        QPushButton* cancel = ButtonIn(dialog, "Cancel");
+        ASSERT_NE(cancel, nullptr);
+        // The laid-out size, the one the program gave it.
+        ExpectFixedSize(dialog, 2 * LabelIn(dialog)->x() + LabelIn(dialog)->width(),
+                        cancel->y() + 3 * cancel->height() / 2);
+        cancel->click();
+    }));
+
+    Main->ShowAbout();
+    TPopupWindow* box = Main->GetAboutForm();
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return box->Showing(); }));
+    QPushButton* ok = ButtonIn(box, "OK");
+    ASSERT_NE(ok, nullptr);
+    ExpectFixedSize(box, ok->x() + ok->width() + 8, LabelIn(box)->y() + LabelIn(box)->height() + 16);
+    ok->click();
+}
+
 TEST_F(Dialogs, ComPortDialogStoresNumbersFromOneTo256)
 {
     const std::vector<std::pair<std::string, int32_t>> cases = {

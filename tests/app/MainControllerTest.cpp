@@ -113,6 +113,54 @@ TEST_F(ShellTest, SelectingATreeNodeOpensItsSheet)
     EXPECT_EQ(Main->GetSheet(), open);
 }
 
+struct CollapseCase {
+    const char* Selected;   // the node selected before the collapse
+    const char* Collapsed;  // caption of the node collapsed
+    const char* Opened;     // the sheet open afterwards, of the node then selected
+};
+
+void PrintTo(const CollapseCase& c, std::ostream* out)
+{
+    *out << c.Collapsed << " over " << c.Selected;
+}
+
+class CollapseTest : public ShellTest, public ::testing::WithParamInterface<CollapseCase> {};
+
+// A collapse that hides the selected node moves the selection to the
+// collapsed node, whose page then opens; one that hides nothing selected
+// leaves the selection alone.
+TEST_P(CollapseTest, SelectionHiddenByACollapseMovesToTheCollapsedNode)
+{
+    const CollapseCase& c = GetParam();
+    Start();
+    ASSERT_TRUE(WaitForSheet("GI_Sheet_TopPage"));
+    TTreeView* view = Main->GetTree()->TreeView();
+    view->SetSelected(NodeByValue(c.Selected));
+    ASSERT_TRUE(WaitForSheet(c.Selected));
+
+    int changes = 0;
+    auto change = view->OnChange;
+    view->OnChange = [&](TTreeNode* node) {
+        ++changes;
+        change(node);
+    };
+    NodeByText(c.Collapsed)->Collapse(false);
+    EXPECT_FALSE(NodeByText(c.Collapsed)->Expanded());
+    ASSERT_TRUE(WaitForSheet(c.Opened));
+    ASSERT_NE(view->Selected(), nullptr);
+    EXPECT_EQ(std::string(cuiTree::CellOf(view->Selected())->Value), c.Opened);
+    RunUntil([] { return false; }, 300);  // the change delay runs out
+    EXPECT_EQ(changes, std::string(c.Selected) == c.Opened ? 0 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Nodes, CollapseTest,
+    ::testing::Values(CollapseCase{"[St_ColCut]GI_Sheet_MemoryCH,3,60", "Memory CH", "GI_Sheet_TreeTop"},
+                      CollapseCase{"GI_Sheet_BankName", "Memory CH", "GI_Sheet_TreeTop"},
+                      CollapseCase{"[St_ColCut]GI_Sheet_MemoryCH,9,180", "ZK-M31(WX)", "GI_Sheet_TopPage"},
+                      CollapseCase{"[St_ColCut]GI_Sheet_Recall,10,200", "Memory CH",
+                                   "[St_ColCut]GI_Sheet_Recall,10,200"}));
+
 TEST_F(ShellTest, ReopenedSheetGetsItsCursorAndScrollBack)
 {
     Environ.Height = 300;  // short enough that bank rows scroll
