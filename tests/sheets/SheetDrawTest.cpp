@@ -10,6 +10,7 @@
 #include "core/TextHelpers.h"
 #include "platform/Canvas.h"
 #include "platform/ControlPicture.h"
+#include "platform/InplaceEdit.h"
 #include "platform/Printer.h"
 #include "sheets/ItemNames.h"
 #include "sheets/cmcCellCapsule.h"
@@ -44,6 +45,19 @@ bool Near(TColor a, TColor b, int tolerance)
         if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > tolerance)
             return false;
     return true;
+}
+
+// The selectable cell of an item and number.
+bool FindCell(cuiSheet* sheet, int32_t item, int32_t number, int& col, int& row)
+{
+    cuiGrid* grid = sheet->GetGrid();
+    for (row = 0; row < grid->RowCount(); ++row)
+        for (col = 0; col < grid->ColCount(); ++col) {
+            const cmcCellObj* cell = sheet->Cell(col, row);
+            if (cell->IsSelectable() && cell->Item == item && cell->Number == number)
+                return true;
+        }
+    return false;
 }
 
 class SheetDraw : public ::testing::Test {
@@ -205,6 +219,36 @@ TEST_F(SheetDraw, CommonSettingsSheetOnPaper)
             markDark += qGray(pixel(x, yy)) < 0x40;
     EXPECT_GT(markDark, 10);
     std::filesystem::remove_all(folder);
+}
+
+// Under an open editor the cursor cell keeps its own colour, so no bands of
+// another colour show above and below the one-line editor.
+TEST_F(SheetDraw, CellUnderTheEditorKeepsItsOwnColour)
+{
+    auto sheet = Host.Build("GI_Sheet_MemoryCH");
+    cuiGrid* grid = sheet->GetGrid();
+    grid->SetFocus();
+    Application->ProcessMessages();
+    int col = 0, row = 0;
+    ASSERT_TRUE(FindCell(sheet.get(), CL_Mch_Freq, 0, col, row));
+    sheet->StartEdit(col, row);
+    Application->ProcessMessages();
+    ASSERT_NE(sheet->GetEditor(), nullptr);
+    ASSERT_TRUE(sheet->GetEditor()->Visible());
+    ASSERT_FALSE(grid->Focused());
+    const TRect cell = grid->CellRect(col, row);
+    {
+        TControlPicture picture(grid);
+        EXPECT_EQ(picture.Pixel(cell.Left + 1, cell.Top), clWhite);         // above the editor
+        EXPECT_EQ(picture.Pixel(cell.Left + 1, cell.Top + 1), clWhite);
+        EXPECT_EQ(picture.Pixel(cell.Left + 1, cell.Bottom - 2), clWhite);  // below it
+    }
+    sheet->EndEdit(1);
+    Application->ProcessMessages();
+    ASSERT_FALSE(sheet->GetEditor()->Visible());
+    ASSERT_TRUE(grid->Focused());
+    TControlPicture closed(grid);
+    EXPECT_EQ(closed.Pixel(cell.Left + 1, cell.Top + 1), ColorToRGB(clHighlight));
 }
 
 }  // namespace
