@@ -2,6 +2,7 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -94,6 +95,17 @@ TCustomGrid::TCustomGrid(TWinControl* owner) : TWinControl(owner, new GridArea),
 TCustomGrid::~TCustomGrid()
 {
     m_parts->Area->Detach();
+}
+
+// The client area is the viewport: the scroll bars and the frame are not in it.
+QWidget* TCustomGrid::ClientWidget() const
+{
+    return m_parts && m_parts->Area ? m_parts->Area->viewport() : TWinControl::ClientWidget();
+}
+
+void TCustomGrid::PlaceClient()
+{
+    UpdateScrollBars();
 }
 
 void TCustomGrid::SetColCount(int count)
@@ -265,19 +277,30 @@ int TCustomGrid::VisibleRowCount() const
     return std::max(count, RowCount() > m_fixedRows ? 1 : 0);
 }
 
+// The ranges depend on the client area, and the client area on which bars
+// the ranges bring: lay the area out at once until the two agree, so that
+// the client size is right straight after, shown or hidden.
 void TCustomGrid::UpdateScrollBars()
 {
-    if (!m_parts || !m_parts->Area)
+    if (!m_parts || !m_parts->Area || m_updatingScrollBars)
         return;
     m_updatingScrollBars = true;
-    QScrollBar* horizontal = m_parts->Area->horizontalScrollBar();
-    QScrollBar* vertical = m_parts->Area->verticalScrollBar();
-    horizontal->setRange(0, std::max(0, MaxLeftCol() - m_fixedCols));
-    horizontal->setPageStep(std::max(1, VisibleColCount()));
-    horizontal->setValue(m_leftCol - m_fixedCols);
-    vertical->setRange(0, std::max(0, MaxTopRow() - m_fixedRows));
-    vertical->setPageStep(std::max(1, VisibleRowCount()));
-    vertical->setValue(m_topRow - m_fixedRows);
+    GridArea* area = m_parts->Area;
+    QScrollBar* horizontal = area->horizontalScrollBar();
+    QScrollBar* vertical = area->verticalScrollBar();
+    for (int pass = 0; pass < 3; ++pass) {
+        const QSize before = area->viewport()->size();
+        horizontal->setRange(0, std::max(0, MaxLeftCol() - m_fixedCols));
+        horizontal->setPageStep(std::max(1, VisibleColCount()));
+        horizontal->setValue(m_leftCol - m_fixedCols);
+        vertical->setRange(0, std::max(0, MaxTopRow() - m_fixedRows));
+        vertical->setPageStep(std::max(1, VisibleRowCount()));
+        vertical->setValue(m_topRow - m_fixedRows);
+        QEvent layout(QEvent::LayoutRequest);
+        QCoreApplication::sendEvent(area, &layout);
+        if (area->viewport()->size() == before)
+            break;
+    }
     horizontal->setTracking(m_options & goThumbTracking);
     vertical->setTracking(m_options & goThumbTracking);
     m_updatingScrollBars = false;
