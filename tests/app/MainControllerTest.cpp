@@ -84,11 +84,12 @@ TEST_F(ShellTest, SelectingATreeNodeOpensItsSheet)
     EXPECT_EQ(sheet->GetNumberOffset(), 60);
 
     // Choosing the open sheet's node again leaves the sheet as it is.
-    cuiSheet* open = Main->GetSheet();
+    const int64_t open = Main->GetSheet()->GetSerial();
     Main->GetTree()->TreeView()->SetSelected(Main->GetTree()->TreeNodes()->Item(0));
     Main->GetTree()->TreeView()->SetSelected(node);
     RunUntil([] { return false; }, 400);
-    EXPECT_EQ(Main->GetSheet(), open);
+    ASSERT_NE(Main->GetSheet(), nullptr);
+    EXPECT_EQ(Main->GetSheet()->GetSerial(), open);
 }
 
 TEST_F(ShellTest, ReopenedSheetGetsItsCursorAndScrollBack)
@@ -137,11 +138,11 @@ TEST_F(ShellTest, FontSizeRebuildsTheSheetOnTheSameCell)
     cuiGrid* grid = Main->GetSheet()->GetGrid();
     Main->GetSheet()->FocusCell(grid->Col(), 7);
     grid->SetFocus();
-    cuiSheet* before = Main->GetSheet();
+    const int64_t before = Main->GetSheet()->GetSerial();
     Main->SetFontSize(150);
     EXPECT_EQ(Main->GetSheet(), nullptr);
     ASSERT_TRUE(RunUntil([&] { return Main->GetSheet() != nullptr; }));
-    EXPECT_NE(Main->GetSheet(), before);
+    EXPECT_GT(Main->GetSheet()->GetSerial(), before);
     EXPECT_EQ(Main->GetSheet()->GetKey(), bank2);
     EXPECT_EQ(Main->GetSheet()->GetGrid()->Row(), 7);
 }
