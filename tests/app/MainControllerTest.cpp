@@ -15,6 +15,8 @@
 #include "platform/StatusBar.h"
 #include "platform/ToolBar.h"
 #include "sheets/ItemNames.h"
+#include "sheets/cmcCellCapsule.h"
+#include "sheets/cmcCellObj.h"
 #include "sheets/cuiGrid.h"
 #include "sheets/cuiMenu.h"
 #include "sheets/cuiToolBar.h"
@@ -145,6 +147,33 @@ TEST_F(ShellTest, FontSizeRebuildsTheSheetOnTheSameCell)
     EXPECT_GT(Main->GetSheet()->GetSerial(), before);
     EXPECT_EQ(Main->GetSheet()->GetKey(), bank2);
     EXPECT_EQ(Main->GetSheet()->GetGrid()->Row(), 7);
+}
+
+struct HelpCase {
+    int32_t Item;
+    int32_t Number;
+    int32_t Context;
+};
+
+// The program's own look-up over the built-in help tables: a channel item
+// stands twice in the topic list, and a recall cell reads the recall lists.
+TEST_F(ShellTest, HelpForAFrequencyCellOfMemoryAndRecall)
+{
+    indMain main(std::vector<std::string>{"mavrel"});
+    const HelpCase cases[] = {
+        {CL_Mch_Freq, 0, 17},   {CL_Mch_Freq, 199, 17}, {CL_Mch_Freq, 200, 24}, {CL_Mch_Freq, 209, 24},
+        {CL_Mch_FreqT, 5, 18},  {CL_Mch_FreqT, 203, 25}, {CL_Mch_Dup, 20, 21},  {CL_Mch_Dup, 201, 28},
+        {CL_Mch_Name, 203, 0},  {CL_Bank_Name, 3, 49},
+    };
+    for (const HelpCase& c : cases) {
+        cmcCellObj cell;
+        cell.Category = c.Item == CL_Bank_Name ? CT_None : CT_Conv;
+        cell.Item = c.Item;
+        cell.Number = c.Number;
+        cmcCellCapsule record;
+        record.Cell = &cell;
+        EXPECT_EQ(main.HelpContextOf(&record), c.Context) << ItemName(c.Item) << " " << c.Number;
+    }
 }
 
 TEST_F(ShellTest, ModifiedStateFollowsTheImageAndStays)
