@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -88,8 +89,11 @@ protected:
         auto* self = static_cast<CloneCommandsTest*>(data);
         if (event->Type == EV_Clone_Starting)
             ++self->Starts;
-        if (event->Type == EV_Clone_Finished)
+        if (event->Type == EV_Clone_Finished) {
             ++self->Finished;
+            if (self->OnFinished)
+                self->OnFinished(self->Finished);
+        }
         if (event->Type == EV_Data_Changed)
             self->SheetOpenAtDataChange = self->Main->GetSheet() != nullptr;
     }
@@ -113,6 +117,7 @@ protected:
     std::unique_ptr<SimTransceiver> Radio;
     int Starts = 0;
     int Finished = 0;
+    std::function<void(int)> OnFinished;  // called at a run's end, before its completion
     bool SheetOpenAtDataChange = true;
     int32_t SavedPort = Environ.ComPort;
     int32_t SavedSpeed = Environ.ComSpeedHigh;
@@ -223,10 +228,21 @@ TEST_F(CloneCommandsTest, WriteAsksOnceIdentifiesTwiceAndSendsTheWriteRanges)
     std::vector<uint8_t> image = Bytes(Main->CurrentImage());
     const int32_t modified = Main->IsModified();
 
+    // When the write has ended, a sheet is open; the write's completion closes it.
+    int64_t sheetAtWriteEnd = 0;
+    OnFinished = [&](int finished) {
+        if (finished != 3)
+            return;
+        if (!Main->GetSheet())
+            Main->OpenSheet("GI_Sheet_TopPage");
+        sheetAtWriteEnd = Main->GetSheet()->GetSerial();
+    };
     MessageBoxScript::PushAnswer(IDOK);
     Main->CloneWrite();
     ASSERT_TRUE(WaitForRuns(3));  // identification, identification, write
     EXPECT_EQ(BoxTexts(), (std::vector<std::string>{ConfirmText, SucceededText}));
+    ASSERT_NE(sheetAtWriteEnd, 0);
+    EXPECT_TRUE(!Main->GetSheet() || Main->GetSheet()->GetSerial() != sheetAtWriteEnd);
     EXPECT_EQ(MessageBoxScript::Log()[0].Flags, unsigned(MB_OKCANCEL | MB_ICONWARNING));
     EXPECT_EQ(MessageBoxScript::Log()[1].Flags, unsigned(MB_OK | MB_ICONINFORMATION));
     SimStats stats = Radio->Stats();
@@ -256,6 +272,7 @@ TEST_F(CloneCommandsTest, WriteAsksOnceIdentifiesTwiceAndSendsTheWriteRanges)
     EXPECT_EQ(Bytes(Main->CurrentImage()), image);
     EXPECT_EQ(Main->GetModified(), modified);
     EXPECT_TRUE(WaitForSheet("GI_Sheet_TopPage"));
+    OnFinished = nullptr;
 }
 
 TEST_F(CloneCommandsTest, CancelAtTheConfirmationWritesNothing)

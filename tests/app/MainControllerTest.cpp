@@ -17,6 +17,8 @@
 #include "platform/StatusBar.h"
 #include "platform/ToolBar.h"
 #include "sheets/ItemNames.h"
+#include "sheets/cmcCellCapsule.h"
+#include "sheets/cmcCellObj.h"
 #include "sheets/cuiGrid.h"
 #include "sheets/cuiMenu.h"
 #include "sheets/cuiToolBar.h"
@@ -106,11 +108,12 @@ TEST_F(ShellTest, SelectingATreeNodeOpensItsSheet)
     EXPECT_EQ(sheet->GetNumberOffset(), 60);
 
     // Choosing the open sheet's node again leaves the sheet as it is.
-    cuiSheet* open = Main->GetSheet();
+    const int64_t open = Main->GetSheet()->GetSerial();
     Main->GetTree()->TreeView()->SetSelected(Main->GetTree()->TreeNodes()->Item(0));
     Main->GetTree()->TreeView()->SetSelected(node);
     RunUntil([] { return false; }, 400);
-    EXPECT_EQ(Main->GetSheet(), open);
+    ASSERT_NE(Main->GetSheet(), nullptr);
+    EXPECT_EQ(Main->GetSheet()->GetSerial(), open);
 }
 
 struct CollapseCase {
@@ -207,13 +210,40 @@ TEST_F(ShellTest, FontSizeRebuildsTheSheetOnTheSameCell)
     cuiGrid* grid = Main->GetSheet()->GetGrid();
     Main->GetSheet()->FocusCell(grid->Col(), 7);
     grid->SetFocus();
-    cuiSheet* before = Main->GetSheet();
+    const int64_t before = Main->GetSheet()->GetSerial();
     Main->SetFontSize(150);
     EXPECT_EQ(Main->GetSheet(), nullptr);
     ASSERT_TRUE(RunUntil([&] { return Main->GetSheet() != nullptr; }));
-    EXPECT_NE(Main->GetSheet(), before);
+    EXPECT_GT(Main->GetSheet()->GetSerial(), before);
     EXPECT_EQ(Main->GetSheet()->GetKey(), bank2);
     EXPECT_EQ(Main->GetSheet()->GetGrid()->Row(), 7);
+}
+
+struct HelpCase {
+    int32_t Item;
+    int32_t Number;
+    int32_t Context;
+};
+
+// The program's own look-up over the built-in help tables: a channel item
+// stands twice in the topic list, and a recall cell reads the recall lists.
+TEST_F(ShellTest, HelpForAFrequencyCellOfMemoryAndRecall)
+{
+    indMain main(std::vector<std::string>{"mavrel"});
+    const HelpCase cases[] = {
+        {CL_Mch_Freq, 0, 17},   {CL_Mch_Freq, 199, 17}, {CL_Mch_Freq, 200, 24}, {CL_Mch_Freq, 209, 24},
+        {CL_Mch_FreqT, 5, 18},  {CL_Mch_FreqT, 203, 25}, {CL_Mch_Dup, 20, 21},  {CL_Mch_Dup, 201, 28},
+        {CL_Mch_Name, 203, 0},  {CL_Bank_Name, 3, 49},
+    };
+    for (const HelpCase& c : cases) {
+        cmcCellObj cell;
+        cell.Category = c.Item == CL_Bank_Name ? CT_None : CT_Conv;
+        cell.Item = c.Item;
+        cell.Number = c.Number;
+        cmcCellCapsule record;
+        record.Cell = &cell;
+        EXPECT_EQ(main.HelpContextOf(&record), c.Context) << ItemName(c.Item) << " " << c.Number;
+    }
 }
 
 TEST_F(ShellTest, ModifiedStateFollowsTheImageAndStays)

@@ -140,6 +140,8 @@ TEST_F(SheetFactoryTest, RecallRowsFollowTheRecallOption)
         std::set<int32_t> numbers = RecallNumbers(*sheet);
         ASSERT_FALSE(numbers.empty());
         EXPECT_EQ(int(numbers.size()), optM + 1);
+        EXPECT_EQ(grid->RowCount(), 5 + optM + 1);  // five fixed rows, one per usable slot
+        EXPECT_EQ(grid->ColCount(), 11);
         EXPECT_EQ(*numbers.begin(), 200);
     }
 }
@@ -158,17 +160,25 @@ TEST_F(SheetFactoryTest, SettingPagesLeaveOutRowsOfOtherModels)
     Environ.ModelType = 3;
     auto common = Build("[St_Common]GI_Sheet_Common,0");
     EXPECT_TRUE(hasItem(*common, CL_Common_Alert));
+    EXPECT_EQ(common->GetGrid()->RowCount(), 10);
+    EXPECT_EQ(common->GetGrid()->ColCount(), 4);
     EXPECT_EQ(common->GetTitleLabel() ? common->GetTitleLabel()->Caption() : "", " Common Setting");
     auto expert = Build("[St_Common]GI_Sheet_Expert,1");
     EXPECT_TRUE(hasItem(*expert, CL_Common_Duplex));
+    EXPECT_EQ(expert->GetGrid()->RowCount(), 47);
+    EXPECT_EQ(expert->GetGrid()->ColCount(), 4);
     common.reset();
     expert.reset();
 
     Environ.ModelType = 0;
     common = Build("[St_Common]GI_Sheet_Common,0");
     EXPECT_FALSE(hasItem(*common, CL_Common_Alert));
+    EXPECT_EQ(common->GetGrid()->RowCount(), 8);
+    EXPECT_EQ(common->GetGrid()->ColCount(), 4);
     expert = Build("[St_Common]GI_Sheet_Expert,1");
     EXPECT_FALSE(hasItem(*expert, CL_Common_Duplex));
+    EXPECT_EQ(expert->GetGrid()->RowCount(), 45);
+    EXPECT_EQ(expert->GetGrid()->ColCount(), 4);
     EXPECT_EQ(expert->GetTitleLabel() ? expert->GetTitleLabel()->Caption() : "", " EXPERT");
 }
 
