@@ -15,6 +15,7 @@
 #include "platform/Fatal.h"
 #include "platform/FileDialog.h"
 #include "platform/Form.h"
+#include "platform/HelpViewer.h"
 #include "platform/ImageList.h"
 #include "platform/MainMenu.h"
 #include "platform/MessageBox.h"
@@ -97,6 +98,7 @@ cuiMain::~cuiMain()
     ToolBar.reset();
     MainMenu.reset();
     CheckTick.reset();
+    CloseHelpWindow();
 }
 
 void cuiMain::InitParams()

@@ -137,7 +137,10 @@ public:
     void CloneInfo() override;
     void CloneAdjust() override;
     void ShowAbout() override;
+    // The help window on the page of the context; the contents for 0 and
+    // for a context that has no page.
     void ShowHelp(int32_t context) override;
+    static constexpr const char* HelpContentsPage = "contents.html";
     // The diagnostic windows, opened by their events only.
     void ShowDebugCompare();
     static std::vector<std::string> CompareLines(const cmcEeprom& base, const cmcEeprom& current);

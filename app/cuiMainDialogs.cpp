@@ -22,6 +22,7 @@
 #include "platform/LabelAutoSize.h"
 #include "platform/MessageBox.h"
 #include "platform/PopupWindow.h"
+#include "texts/BuiltinTexts.h"
 
 namespace {
 
@@ -229,8 +230,14 @@ void cuiMain::OnAboutClose()
 
 void cuiMain::ShowHelp(int32_t context)
 {
-    std::string folder = Application ? Application->ExeName() : std::string();
-    const size_t slash = folder.find_last_of('/');
-    folder = slash == std::string::npos ? std::string() : folder.substr(0, slash + 1);
-    ShowHelpFile(Form, folder + GTex.GetText("GI_Sys_MyHelpFile"), context, GTex.GetText("GI_Sys_AppTitle"));
+    HelpBook book;
+    book.Contents = HelpContentsPage;
+    book.Title = GTex.GetText("GI_Sys_AppTitle") + " Help";
+    std::string page = HelpContentsPage;
+    for (int i = 0; i < HelpPageCount; ++i) {
+        book.Pages.push_back({HelpPages[i].Name, HelpPages[i].Html});
+        if (context != 0 && HelpPages[i].Context == context)
+            page = HelpPages[i].Name;
+    }
+    ShowHelpWindow(Form, book, page);
 }

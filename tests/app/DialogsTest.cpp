@@ -1,4 +1,4 @@
-// The COM port dialog, the about box and help over the real main window.
+// The COM port dialog and the about box over the real main window.
 #include "tests/app/ShellTestSupport.h"
 
 #include <QApplication>
@@ -9,15 +9,12 @@
 #include <QTest>
 #include <QWidget>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/Canvas.h"
 #include "platform/DialogLoop.h"
 #include "platform/Edit.h"
-#include "platform/HelpViewer.h"
 #include "platform/PopupWindow.h"
 
 namespace {
@@ -65,7 +62,6 @@ protected:
     void TearDown() override
     {
         DialogScript::End();
-        HelpViewerScript::End();
         ShellTest::TearDown();
         Environ.ComPort = SavedPort;
     }
@@ -308,51 +304,6 @@ TEST_F(Dialogs, AboutBoxClosesWithEnterAndWithEsc)
         EXPECT_TRUE(Form->Enabled());
         EXPECT_TRUE(RunUntil([&] { return Form->Widget()->isActiveWindow(); }));
     }
-}
-
-TEST_F(Dialogs, HelpWithoutAHelpFileSaysWhereItLooked)
-{
-    HelpViewerScript::Begin();
-    const std::string exe = Application->ExeName();
-    const std::string path = exe.substr(0, exe.find_last_of('/') + 1) + "Mavrl.HLP";
-    ASSERT_FALSE(std::filesystem::exists(path));
-
-    Main->ShowHelp(0);
-    Main->ShowHelp(24);
-    ASSERT_EQ(MessageBoxScript::Log().size(), 2u);
-    EXPECT_EQ(MessageBoxScript::Log()[0].Text, "The help file was not found:\n" + path);
-    EXPECT_EQ(MessageBoxScript::Log()[1].Text, "The help file was not found:\n" + path + "\n\nHelp context: 24");
-    for (const MessageBoxScript::Shown& box : MessageBoxScript::Log()) {
-        EXPECT_EQ(box.Title, "Mavrel");
-        EXPECT_EQ(box.Flags, unsigned(MB_OK | MB_ICONERROR));
-        EXPECT_EQ(box.Owner, Form.get());
-    }
-    EXPECT_TRUE(HelpViewerScript::Opened().empty());
-}
-
-TEST_F(Dialogs, HelpFileGoesToTheDesktopAsAFileAndAFailureIsTold)
-{
-    HelpViewerScript::Begin();
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "mavrel-help-test";
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder / "Folder.HLP");
-    const std::string file = (folder / "Mavrl; rm -rf ~.HLP").string();
-    std::ofstream(file) << "help";
-
-    EXPECT_EQ(ShowHelpFile(Form.get(), file, 17, "Mavrel"), hoOpened);
-    EXPECT_EQ(HelpViewerScript::Opened(), std::vector<std::string>{file});
-    EXPECT_TRUE(MessageBoxScript::Log().empty());
-
-    HelpViewerScript::SetOpenSucceeds(false);
-    EXPECT_EQ(ShowHelpFile(Form.get(), file, 0, "Mavrel"), hoNotOpened);
-    ASSERT_EQ(MessageBoxScript::Log().size(), 1u);
-    EXPECT_EQ(MessageBoxScript::Log()[0].Text, "The help file could not be opened:\n" + file +
-                                                  "\n\nNo program on this desktop opens this kind of file.");
-
-    // A folder of that name is no help file.
-    EXPECT_EQ(ShowHelpFile(Form.get(), (folder / "Folder.HLP").string(), 0, "Mavrel"), hoMissing);
-    EXPECT_EQ(HelpViewerScript::Opened().size(), 2u);
-    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

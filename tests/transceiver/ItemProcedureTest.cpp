@@ -212,6 +212,13 @@ TEST_F(ItemProcedure, PopupHelpShowsTheCellsTopicAndStillCountsAsAnAction)
     EXPECT_EQ(Main.ModifiedTests, 1);
 }
 
+TEST_F(ItemProcedure, PopupHelpOnACellWithoutTopicShowsTheContents)
+{
+    Main.ItemWithoutTopic = CL_Common_BankName_Disp;
+    Call(MakeCell(CT_None, CL_Common_BankName_Disp, 0), 0, IM_Key, {}, false, CL_PMenu_Help);
+    EXPECT_EQ(Main.Commands, std::vector<std::string>{"ShowHelp 0"});
+}
+
 TEST_F(ItemProcedure, PopupEditActsAsEnter)
 {
     PutChannel(15, 121500000, 121500000, "TOWER ");
