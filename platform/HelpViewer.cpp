@@ -2,12 +2,15 @@
 
 #include <QAction>
 #include <QPointer>
+#include <QScreen>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QToolBar>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWidget>
+
+#include <algorithm>
 
 #include "platform/AnsiText.h"
 #include "platform/QtBridge.h"
@@ -116,6 +119,19 @@ public:
     HelpBrowser* Browser = nullptr;
 };
 
+// Right of the owner's window when the screen has room there, so that the
+// page and the cell it tells of are seen together; else where the system puts it.
+void PlaceBeside(QWidget* window, const QWidget* owner)
+{
+    const QScreen* screen = owner->screen();
+    if (!screen || !owner->isVisible())
+        return;
+    const QRect room = screen->availableGeometry();
+    const QRect frame = owner->frameGeometry();
+    if (frame.right() + 1 + window->width() <= room.right() + 1)
+        window->move(frame.right() + 1, std::max(frame.top(), room.top()));
+}
+
 QPointer<HelpWindow>& TheWindow()
 {
     static QPointer<HelpWindow> window;
@@ -132,8 +148,10 @@ void ShowHelpWindow(TWinControl* owner, const HelpBook& book, const std::string&
         // A window of its own, so that it neither blocks nor stays above the
         // program's; it goes when the owner's window goes.
         window = new HelpWindow;
-        if (owner && owner->Widget())
+        if (owner && owner->Widget()) {
             QObject::connect(owner->Widget(), &QObject::destroyed, window, [] { CloseHelpWindow(); });
+            PlaceBeside(window, owner->Widget()->window());
+        }
     }
     window->ApplyFont();
     window->Go(page);
