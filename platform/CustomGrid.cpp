@@ -1,6 +1,7 @@
 #include "platform/CustomGrid.h"
 
 #include <QAbstractScrollArea>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -12,7 +13,6 @@
 
 #include <algorithm>
 
-#include "platform/AnsiText.h"
 #include "platform/DeviceCanvas.h"
 #include "platform/QtBridge.h"
 #include "platform/QtKeys.h"
@@ -620,12 +620,32 @@ bool TCustomGrid::ViewportEvent(QEvent* event)
         PaintCells(TRect{r.left(), r.top(), r.right() + 1, r.bottom() + 1});
         return true;
     }
-    case QEvent::MouseButtonPress: {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+        // The toolkit brings the second press of a double click as the double
+        // click alone; it is a press too, with the double-click state.
         auto* mouse = static_cast<QMouseEvent*>(event);
+        const bool doubled = event->type() == QEvent::MouseButtonDblClick;
         int x = int(mouse->position().x()), y = int(mouse->position().y());
-        if (CanFocus() && !Focused())
+        if (CanFocus() && !Focused()) {
             SetFocus();
-        if (mouse->button() == Qt::LeftButton) {
+            // A press on a window that is not the active one activates it. The
+            // window system says so only later; the press's handlers need the
+            // grid to hold the keyboard focus now (the popup menu follows it).
+            QWidget* window = m_parts->Area->window();
+            if (!window->isActiveWindow()) {
+                window->activateWindow();
+                QApplication::setActiveWindow(window);
+            }
+        }
+        TShiftState shift = ShiftOf(mouse->modifiers(), mouse->buttons());
+        if (doubled)
+            shift |= ssDouble;
+        if (mouse->button() == Qt::LeftButton && doubled) {
+            // Only the left button double-clicks.
+            if (OnDblClick)
+                OnDblClick(this);
+        } else if (mouse->button() == Qt::LeftButton) {
             int col, row;
             MouseToCell(x, y, col, row);
             if (col >= m_fixedCols && row >= m_fixedRows)
@@ -635,7 +655,7 @@ bool TCustomGrid::ViewportEvent(QEvent* event)
             m_dragY = y;
         }
         if (OnMouseDown)
-            OnMouseDown(this, ButtonOf(mouse->button()), ShiftOf(mouse->modifiers(), mouse->buttons()), x, y);
+            OnMouseDown(this, ButtonOf(mouse->button()), shift, x, y);
         return true;
     }
     case QEvent::MouseButtonRelease: {
@@ -647,11 +667,6 @@ bool TCustomGrid::ViewportEvent(QEvent* event)
         }
         if (OnMouseUp)
             OnMouseUp(this, ButtonOf(mouse->button()), ShiftOf(mouse->modifiers(), mouse->buttons()), x, y);
-        return true;
-    }
-    case QEvent::MouseButtonDblClick: {
-        if (OnDblClick)
-            OnDblClick(this);
         return true;
     }
     case QEvent::MouseMove: {
@@ -701,9 +716,8 @@ bool TCustomGrid::WidgetEvent(QEvent* event)
             OnKeyDown(this, key, ShiftOf(keyEvent->modifiers()));
         if (key)
             KeyDefault(key);
-        if (OnKeyPress && !(keyEvent->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-            std::string typed = QStringToAnsi(keyEvent->text());
-            for (char c : typed) {
+        if (OnKeyPress) {
+            for (char c : TypedCharactersOf(keyEvent)) {
                 char character = c;
                 OnKeyPress(this, character);
             }
