@@ -140,8 +140,8 @@ TEST_F(SheetFactoryTest, RecallRowsFollowTheRecallOption)
         std::set<int32_t> numbers = RecallNumbers(*sheet);
         ASSERT_FALSE(numbers.empty());
         EXPECT_EQ(int(numbers.size()), optM + 1);
-        EXPECT_EQ(grid->RowCount(), 5 + optM + 1);  // five fixed rows, one per usable slot
-        EXPECT_EQ(grid->ColCount(), 11);
+        EXPECT_EQ(sheet->GetGrid()->RowCount(), 5 + optM + 1);  // five fixed rows, one per usable slot
+        EXPECT_EQ(sheet->GetGrid()->ColCount(), 11);
         EXPECT_EQ(*numbers.begin(), 200);
     }
 }
