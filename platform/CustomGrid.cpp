@@ -288,8 +288,12 @@ void TCustomGrid::UpdateScrollBars()
     GridArea* area = m_parts->Area;
     QScrollBar* horizontal = area->horizontalScrollBar();
     QScrollBar* vertical = area->verticalScrollBar();
+    const int oldLeft = m_leftCol, oldTop = m_topRow;
     for (int pass = 0; pass < 3; ++pass) {
         const QSize before = area->viewport()->size();
+        // A grid grown wider or taller shows the cells that were scrolled away.
+        m_leftCol = std::min(m_leftCol, std::max(m_fixedCols, MaxLeftCol()));
+        m_topRow = std::min(m_topRow, std::max(m_fixedRows, MaxTopRow()));
         horizontal->setRange(0, std::max(0, MaxLeftCol() - m_fixedCols));
         horizontal->setPageStep(std::max(1, VisibleColCount()));
         horizontal->setValue(m_leftCol - m_fixedCols);
@@ -304,6 +308,10 @@ void TCustomGrid::UpdateScrollBars()
     horizontal->setTracking(m_options & goThumbTracking);
     vertical->setTracking(m_options & goThumbTracking);
     m_updatingScrollBars = false;
+    if (m_leftCol != oldLeft || m_topRow != oldTop) {
+        InvalidateGrid();
+        TopLeftChanged();
+    }
 }
 
 void TCustomGrid::ScrollBarMoved(bool horizontal, int value)

@@ -2,6 +2,9 @@
 // modified state, the save question on close, the model change, expert mode.
 #include "tests/app/ShellTestSupport.h"
 
+#include <QAbstractScrollArea>
+#include <QScrollBar>
+
 #include <algorithm>
 #include <cstring>
 #include <ostream>
@@ -198,6 +201,45 @@ TEST_F(ShellTest, ReopenedSheetGetsItsCursorAndScrollBack)
     upper[12] = 'g';
     EXPECT_FALSE(Main->FindHistory(upper.c_str(), c, r, l, t));
     EXPECT_EQ(c + r + l + t, 0);
+}
+
+// A main window just too narrow for a bank sheet beside its vertical scroll
+// bar: the sheet scrolls sideways, and the TAG column that the bar cuts comes
+// into view when the cursor moves there.
+TEST_F(ShellTest, NarrowWindowScrollsTheBankSheetSideways)
+{
+    Environ.Width = 720;
+    Environ.Height = 600;
+    Environ.SplitterV = 200;
+    Start();
+    ASSERT_TRUE(WaitForSheet("GI_Sheet_TopPage"));
+    const std::string bank0 = "[St_ColCut]GI_Sheet_MemoryCH,0,0";
+    Main->GetTree()->TreeView()->SetSelected(NodeByValue(bank0));
+    ASSERT_TRUE(WaitForSheet(bank0));
+    cuiSheet* sheet = Main->GetSheet();
+    cuiGrid* grid = sheet->GetGrid();
+    auto* area = qobject_cast<QAbstractScrollArea*>(grid->Widget());
+    ASSERT_NE(area, nullptr);
+    ASSERT_TRUE(area->verticalScrollBar()->isVisible());
+    const int viewWidth = area->viewport()->width();
+    const int row = grid->FixedRows();
+    int tagCol = -1, total = 0;
+    for (int c = 0; c < grid->ColCount(); ++c) {
+        total += grid->ColWidths(c);
+        if (sheet->Cell(c, row)->Item == CL_Mch_Tag)
+            tagCol = c;
+    }
+    ASSERT_GE(tagCol, 0);
+    ASSERT_GT(total, viewWidth);
+    EXPECT_EQ(grid->ClientWidth(), viewWidth);
+    EXPECT_TRUE(area->horizontalScrollBar()->isVisible());
+    sheet->FocusCell(tagCol, row);
+    Application->ProcessMessages();
+    ASSERT_EQ(grid->Col(), tagCol);
+    TRect tag = grid->CellRect(tagCol, row);
+    EXPECT_GT(tag.Width(), 0);
+    EXPECT_LE(tag.Right, viewWidth);
+    EXPECT_GT(grid->LeftCol(), grid->FixedCols());
 }
 
 TEST_F(ShellTest, FontSizeRebuildsTheSheetOnTheSameCell)

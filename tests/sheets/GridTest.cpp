@@ -144,6 +144,23 @@ TEST(Grid, WithoutDrawCellNothingIsPaintedInTheCells)
     EXPECT_EQ(picture.Pixel(red.Right + 2, red.Top + 2), clWhite);
 }
 
+// A grid scrolled to its end and then made larger shows what was scrolled
+// away, rather than keeping it hidden with no scroll bar to bring it back.
+TEST(Grid, GrowingBringsBackWhatWasScrolledAway)
+{
+    GridHost host;
+    OpenGrid* grid = host.Grid;
+    grid->MoveColRow(9, 9, true, true);
+    ASSERT_GT(grid->LeftCol(), 1);
+    ASSERT_GT(grid->TopRow(), 1);
+    grid->SetAlign(alNone);
+    grid->SetBounds(0, 0, 10 * 50 + 40, 10 * 20 + 40);
+    Application->ProcessMessages();
+    EXPECT_EQ(grid->LeftCol(), 1);
+    EXPECT_EQ(grid->TopRow(), 1);
+    EXPECT_EQ(grid->CellRect(1, 1).Left, 50);
+}
+
 // Columns that fill the grid's width exactly do not fit beside the vertical
 // scroll bar: the bars are no client area, so a horizontal bar comes, and the
 // column the bar cuts scrolls into view when the cursor moves there.
