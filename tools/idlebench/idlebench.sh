@@ -11,7 +11,10 @@ seconds=${2:-10}
 work=$(mktemp -d)
 pid=
 cleanup() {
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
+    if [ -n "$pid" ]; then
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    fi
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -37,6 +40,8 @@ sample() {
 }
 
 read -r sleeps0 cpu0 < <(sample)
+# What start-up took, so that a quiet figure below is seen to be of the program.
+echo "$(cat /proc/"$pid"/comm) (pid $pid): $sleeps0 wake-ups and $((cpu0 / 1000000)) ms of cpu in start-up"
 start=$(date +%s%N)
 sleep "$seconds"
 read -r sleeps1 cpu1 < <(sample)
