@@ -1,5 +1,7 @@
 #include "app/TForm1.h"
 
+#include <algorithm>
+
 #include "environ/indEnviron.h"
 #include "app/indMain.h"
 #include "core/Globals.h"
@@ -26,10 +28,8 @@ void TForm1::ClampToWorkArea(int& left, int& top, int width, const TRect& area)
 
 void TForm1::FitToWorkArea(int& width, int& height, const TRect& area)
 {
-    if (width > area.Width())
-        width = area.Width();
-    if (height > area.Height())
-        height = area.Height();
+    width = std::clamp(width, 0, area.Width());
+    height = std::clamp(height, 0, area.Height());
 }
 
 TForm1::TForm1(indMain* controller)

@@ -10,7 +10,8 @@ class TSingleInstance;
 // The process environment: the single-instance guard, the settings kept between
 // runs, the recent-file list, the current model, the radio options and the
 // adjust-mode flag. Only the first instance loads (at construction) and saves
-// (at destruction); every subsystem reads and writes the fields directly.
+// (at destruction); every subsystem reads and writes the fields directly, the
+// radio options through SetRadioOptions.
 class indEnviron {
 public:
     // mutexName names the single-instance guard; settingsKey is a key such as

@@ -580,7 +580,7 @@ TEST(MainFormBounds, TheSizeFitsTheWorkArea)
         {0x7FFFFFFF, 600, 1280, 600},
         {1280, 994, 1280, 994},
         {800, 600, 800, 600},
-        {-5, 0, -5, 0},  // the form's minimum size takes these
+        {-5, int(0x80000000), 0, 0},  // the form's minimum size raises these
     };
     for (const Case& c : cases) {
         int width = c.Width, height = c.Height;
@@ -588,6 +588,12 @@ TEST(MainFormBounds, TheSizeFitsTheWorkArea)
         EXPECT_EQ(width, c.WantWidth) << c.Width << "x" << c.Height;
         EXPECT_EQ(height, c.WantHeight) << c.Width << "x" << c.Height;
     }
+    // The most negative position with a negative size: no sum overflows.
+    int left = int(0x80000000), top = int(0x80000000), width = -1, height = -1;
+    TForm1::FitToWorkArea(width, height, area);
+    TForm1::ClampToWorkArea(left, top, width, area);
+    EXPECT_EQ(left, 16);
+    EXPECT_EQ(top, 30);
 }
 
 // Stored values that no window of this screen could show: the form keeps
