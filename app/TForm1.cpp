@@ -1,5 +1,7 @@
 #include "app/TForm1.h"
 
+#include <algorithm>
+
 #include "environ/indEnviron.h"
 #include "app/indMain.h"
 #include "core/Globals.h"
@@ -24,6 +26,12 @@ void TForm1::ClampToWorkArea(int& left, int& top, int width, const TRect& area)
         top = area.Top;
 }
 
+void TForm1::FitToWorkArea(int& width, int& height, const TRect& area)
+{
+    width = std::clamp(width, 0, area.Width());
+    height = std::clamp(height, 0, area.Height());
+}
+
 TForm1::TForm1(indMain* controller)
     : m_controller(controller),
       m_treeImages(std::make_unique<TImageList>()),
@@ -41,7 +49,10 @@ TForm1::TForm1(indMain* controller)
     if (cell.Font)
         CopyFont(&m_font, cell.Font);
 
-    SetBounds(Environ.Left, Environ.Top, Environ.Width, Environ.Height);
+    Environ.PlaceDefaultWindow();
+    int width = Environ.Width, height = Environ.Height;
+    FitToWorkArea(width, height, GetWorkArea());
+    SetBounds(Environ.Left, Environ.Top, width, height);
     int left = Left(), top = Top();
     ClampToWorkArea(left, top, Width(), GetWorkArea());
     SetBounds(left, top, Width(), Height());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "core/cmcBuff.h"
 #include "platform/SerialPort.h"
@@ -25,6 +26,11 @@ public:
     virtual bool Open(int portNumber, const char* settings);
     virtual void Close();
     virtual bool IsOpen() const { return Device.IsOpen(); }
+    // Why the last Open failed at the device: its path, what failed and the
+    // system's reason, and the system's error number; empty and 0 when it
+    // did not fail there.
+    const std::string& OpenFailure() const { return Failure; }
+    int OpenFailureNumber() const { return FailureNumber; }
 
     // Queues the bytes and starts the pump; dropped when the port is closed.
     virtual int Send(const void* bytes, int count);
@@ -51,10 +57,13 @@ public:
 private:
     bool ParseSettings(const char* settings);
     bool ApplySettings();
+    void KeepFailure();
     void WritePump();
     static void OnPumpTick(void* data, cmcTask* task);
 
     SerialPort Device;
+    std::string Failure;
+    int FailureNumber = 0;
     int32_t PortNumber = 0;
     uint8_t WriteError = 0;
     cmcBuff SendQueue;

@@ -70,6 +70,7 @@ void GTexReader::ReadLine()
     if (Pos < LineCount && std::strcmp(line, "#End_Of_Ovl") == 0)
         LineCount = Pos + 1;  // nothing after the closing header is ever read
     ++Pos;
+    ++ReadCount;
     CutNewline();
 }
 
@@ -144,6 +145,15 @@ GTexReader::GTexSection* GTexReader::FindSection(const std::string& key)
         }
     }
     return nullptr;
+}
+
+int GTexReader::PositionOf(const std::string& key) const
+{
+    int position = 0;
+    for (const GTexSection* node = SectionHead.Next; node; node = node->Next, ++position)
+        if (key == node->Key)
+            return position;
+    return -1;
 }
 
 std::string GTexReader::GetLine(const std::string& key, int n)

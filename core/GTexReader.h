@@ -14,6 +14,11 @@ public:
     int SetLineArray(const char* const* lines, int count);
     std::string GetLine(const std::string& key, int n);
 
+    // What a caller cannot see otherwise: the lines read so far (scan steps
+    // included) and a known section's place in the list (-1 when unknown).
+    int LinesRead() const { return ReadCount; }
+    int PositionOf(const std::string& key) const;
+
 private:
     struct GTexSection {
         char* Key = nullptr;
@@ -45,4 +50,5 @@ private:
     GTexSection SectionHead;
     GTexSection* SectionTail = &SectionHead;
     int Scanning = 1;
+    int ReadCount = 0;
 };

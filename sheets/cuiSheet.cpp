@@ -37,6 +37,8 @@ const char* ValueOf(const char* group)
     return equals ? equals + 1 : nullptr;
 }
 
+int64_t SheetsMade = 0;
+
 }  // namespace
 
 template <typename Apply>
@@ -64,6 +66,7 @@ cuiSheet::cuiSheet(TWinControl* parent, cmcCellCapsule* base, int32_t startItem,
       DrawCapsule(std::make_unique<cmcCellCapsule>()),
       ActiveCell(std::make_unique<indActiveCell>())
 {
+    Serial = ++SheetsMade;
     if (base)
         BaseCapsule = std::make_unique<cmcCellCapsule>(*base);
     EvMan.Subscribe(&cuiSheet::OnEvent, this);

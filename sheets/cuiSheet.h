@@ -60,6 +60,9 @@ public:
     void SetSavedCursor(int32_t col, int32_t row, int32_t leftCol, int32_t topRow);
 
     const char* GetKey() const { return KeyCopy.c_str(); }
+    // Counts the sheets made in this process: a new sheet is told from the one
+    // it replaces, whatever address it gets.
+    int64_t GetSerial() const { return Serial; }
     const char* ParamText() const { return Param ? Param->c_str() : ""; }
     clsSheetCellId& Slot(int col, int row);
     cmcCellObj* Cell(int col, int row) { return Slot(col, row).Cell.get(); }
@@ -186,6 +189,7 @@ protected:
     int32_t FontHeight = 0;
     int32_t SavedCol = -1, SavedRow = -1, SavedLeftCol = -1, SavedTopRow = -1;
     std::string KeyCopy;
+    int64_t Serial = 0;
     std::unique_ptr<std::string> TitleString;
     std::unique_ptr<TFont> TitleFont;
     TColor TitleColor = clGrayText;

@@ -326,7 +326,8 @@ TEST(CloneManagerSettings, EveryRunTakesSpeedAndPortFromTheSettingsAtItsStart)
     EXPECT_EQ(rig.Steps, (Steps{"read", "progress closed", "finished 0", "done CE_ComAccess"}));
     EXPECT_EQ(rig.Boxes(), (std::vector<std::string>{"Cannot access COM 9.\n\nCheck the following:\n"
                                                      " - The COM port settings.\n - Cloning cable connections.\n"
-                                                     " - transceiver power is ON."}));
+                                                     " - transceiver power is ON.\n\nCOM 9 is "
+                                                     "/dev/mavrel-no-such-cable: cannot open: No such file or directory."}));
     // The box came while the window was still there, before the events.
     EXPECT_EQ(rig.BoxesWhenProgressClosed, 1u);
     EXPECT_EQ(rig.Man.GetProgressForm(), nullptr);
@@ -518,21 +519,25 @@ TEST(CloneManagerAdjust, PlaysItsScriptOnceAndKeepsHighSpeedSet)
     EXPECT_EQ(rig.Radio.Stats().Identifications, 1);
     EXPECT_TRUE(rig.Man.GetDriver().GetScript().empty());
 
-    // The adjust-mode write goes at 38400 without a script of its own.
-    Environ.ComSpeedHigh = 0;  // ignored in adjust mode
+    // The adjust-mode write goes at 38400 without a script of its own, and the
+    // link speed stays high after it (the rig started at normal speed).
     Environ.ComPort = MissingCom;
     testing::internal::CaptureStderr();
     ASSERT_TRUE(rig.Man.StartWrite(*Rig::ImageOf(Pattern(8)), SmallWrite, rig.Completion()));
     EXPECT_EQ(rig.Man.GetDriver().GetSettings(), "38400,N,8,1");
     EXPECT_EQ(rig.Man.GetDriver().GetPreamble(), 12);
     rig.Wait(2);
-    testing::internal::GetCapturedStderr();
     EXPECT_EQ(rig.LastCode, CE_ComAccess);
+    EXPECT_EQ(Environ.ComSpeedHigh, 1);
+    // Still in adjust mode, a normal-speed setting is ignored.
+    Environ.ComSpeedHigh = 0;
+    ASSERT_TRUE(rig.Man.StartWrite(*Rig::ImageOf(Pattern(8)), SmallWrite, rig.Completion()));
+    EXPECT_EQ(rig.Man.GetDriver().GetSettings(), "38400,N,8,1");
+    rig.Wait(3);
+    testing::internal::GetCapturedStderr();
+    Environ.ComSpeedHigh = 1;
     rig.Man.ClearAdjustMode();
     EXPECT_EQ(rig.Man.GetAdjustMode(), 0);
-    Environ.ComSpeedHigh = 1;
-    rig.Man.PrepareAdjustMode();
-    rig.Man.ClearAdjustMode();
     EXPECT_EQ(Environ.ComSpeedHigh, 1);
 }
 

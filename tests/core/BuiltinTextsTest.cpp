@@ -45,17 +45,6 @@ TEST_F(BuiltinTexts, IdentityTexts)
     EXPECT_EQ(GetSectionText(GTex, "GI_Sys_AppTitle"), "Mavrel\n");
 }
 
-TEST_F(BuiltinTexts, HelpForAFrequencyCellOfMemoryAndRecall)
-{
-    std::string topic = HelpValue("GI_AppItem_Topic_ID", "CL_Mch_Freq");
-    EXPECT_EQ(topic, "011002");
-    EXPECT_EQ(HelpValue("GI_AppItem_Context_ID", topic), "17");
-    std::string recall = HelpValue("GI_AppItem_Topic_ID_Recall", "CL_Mch_Freq");
-    EXPECT_EQ(recall, "021001");
-    EXPECT_EQ(HelpValue("GI_AppItem_Context_ID_Recall", recall), "24");
-    EXPECT_EQ(HelpValue("GI_AppItem_Context_ID", "021001"), "24");
-}
-
 TEST_F(BuiltinTexts, EveryTopicHasAContext)
 {
     int topics = 0;

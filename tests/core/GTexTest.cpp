@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/GTexReader.h"
 #include "core/TextHelpers.h"
 #include "core/cmcGTex.h"
 #include "core/cmcHelpGTex.h"
@@ -59,6 +60,26 @@ TEST_F(GTexTest, CursorGoesBackToSectionStartForSmallerLine)
     EXPECT_EQ(db.GetLine("List", 2), "l2");
     EXPECT_EQ(db.GetLine("List", 0), "l0");
     EXPECT_EQ(db.GetLine("List", 4), "#");
+}
+
+// Going back reads from the section's start; going on from there reads one line.
+TEST(GTexCursor, ReadsNoMoreLinesThanItMust)
+{
+    GTexReader db;
+    db.SetLineArray(Lines, LineCount);
+    EXPECT_EQ(db.GetLine("List", 3), "l3");
+    int before = db.LinesRead();
+    EXPECT_EQ(db.GetLine("List", 1), "l1");
+    EXPECT_EQ(db.LinesRead() - before, 2);
+    before = db.LinesRead();
+    EXPECT_EQ(db.GetLine("List", 2), "l2");
+    EXPECT_EQ(db.LinesRead() - before, 1);
+    before = db.LinesRead();
+    EXPECT_EQ(db.GetLine("List", 4), "#");
+    EXPECT_EQ(db.LinesRead() - before, 2);
+    before = db.LinesRead();
+    EXPECT_EQ(db.GetLine("List", 4), "#");  // the same line again: from the start
+    EXPECT_EQ(db.LinesRead() - before, 5);
 }
 
 TEST_F(GTexTest, CursorsSurviveScanningForLaterKeys)
@@ -177,6 +198,50 @@ TEST(GTexMoveToFront, LookupsStayRightAcrossReordering)
         EXPECT_EQ(db.GetText(key), "v" + std::to_string(i)) << key;
         EXPECT_EQ(db.GetLine(key, 1), "w" + std::to_string(i)) << key;
     }
+}
+
+// A section found at position 11 or later goes first; 0 to 10 stay, and a
+// section the scan has just met is only appended.
+TEST(GTexMoveToFront, OnlySectionsFoundBeyondTheEleventhPlaceMove)
+{
+    std::vector<std::string> storage;
+    for (int i = 0; i < 20; ++i) {
+        storage.push_back("#S" + std::to_string(i));
+        storage.push_back("v" + std::to_string(i));
+    }
+    storage.push_back("#End_Of_Ovl");
+    std::vector<const char*> lines;
+    for (const auto& s : storage)
+        lines.push_back(s.c_str());
+    GTexReader db;
+    db.SetLineArray(lines.data(), int(lines.size()));
+
+    EXPECT_EQ(db.GetLine("S14", 0), "v14");
+    for (int i = 0; i < 15; ++i)
+        EXPECT_EQ(db.PositionOf("S" + std::to_string(i)), i);
+    EXPECT_EQ(db.PositionOf("S15"), -1);
+
+    EXPECT_EQ(db.GetLine("S10", 0), "v10");
+    EXPECT_EQ(db.PositionOf("S10"), 10);
+    EXPECT_EQ(db.GetLine("S11", 0), "v11");
+    EXPECT_EQ(db.PositionOf("S11"), 0);
+    EXPECT_EQ(db.PositionOf("S0"), 1);
+    EXPECT_EQ(db.PositionOf("S10"), 11);
+    EXPECT_EQ(db.PositionOf("S14"), 14);
+    EXPECT_EQ(db.GetLine("S14", 0), "v14");  // the tail
+    EXPECT_EQ(db.PositionOf("S14"), 0);
+    EXPECT_EQ(db.PositionOf("S11"), 1);
+    EXPECT_EQ(db.PositionOf("S13"), 14);
+    EXPECT_EQ(db.GetLine("S0", 0), "v0");
+    EXPECT_EQ(db.PositionOf("S0"), 2);
+    EXPECT_EQ(db.GetLine("S16", 0), "v16");
+    EXPECT_EQ(db.PositionOf("S15"), 15);
+    EXPECT_EQ(db.PositionOf("S16"), 16);
+    EXPECT_EQ(db.GetLine("S16", 0), "v16");
+    EXPECT_EQ(db.PositionOf("S16"), 0);
+    EXPECT_EQ(db.GetLine("S17", 0), "v17");  // appended behind the new tail
+    EXPECT_EQ(db.PositionOf("S15"), 16);
+    EXPECT_EQ(db.PositionOf("S17"), 17);
 }
 
 TEST(HelpGTex, ReadsLikeTheMainDatabase)

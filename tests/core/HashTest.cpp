@@ -2,8 +2,11 @@
 
 #include <ostream>
 #include <string>
+#include <utility>
 
 #include "core/cmcHash.h"
+#include "platform/Fatal.h"
+#include "platform/Timer.h"
 #include "tests/core/ExpectFatal.h"
 
 namespace {
@@ -45,6 +48,7 @@ TEST(Hash, ZeroBucketsMeans1031)
 
 TEST(Hash, FindIsExactAndCaseSensitive)
 {
+    MessageBoxScript::Begin();  // a Find that mistakes a key ends the run at the insert, not in a box
     cmcHash table(101);
     EXPECT_EQ(table.Find("clRed"), nullptr);
     table.Insert("clRed", 0xFF);
@@ -53,6 +57,25 @@ TEST(Hash, FindIsExactAndCaseSensitive)
     EXPECT_EQ(table.Find("clred"), nullptr);
     EXPECT_EQ(table.Find("clRe"), nullptr);
     EXPECT_EQ(table.Find("clRed "), nullptr);
+
+    // Near misses in the same bucket: a longer and a shorter key with the same
+    // start, and the same letters in another case.
+    const char* const bucket[] = {"clRed", "clReq", "clRedQ", "clDkGray", "clRedD", "CldkGRaY"};
+    for (const char* key : bucket)
+        ASSERT_EQ(table.Hash(key), table.Hash("clRed")) << key;
+    table.Insert("clReq", 2);
+    table.Insert("clRedQ", 3);
+    table.Insert("clDkGray", 4);
+    const std::pair<const char*, int32_t> found[] = {{"clRed", 0xFF}, {"clReq", 2}, {"clRedQ", 3}, {"clDkGray", 4}};
+    for (const auto& [key, value] : found) {
+        ASSERT_NE(table.Find(key), nullptr) << key;
+        EXPECT_STREQ(table.Find(key)->Key, key);
+        EXPECT_EQ(table.Find(key)->Value, value) << key;
+    }
+    EXPECT_EQ(table.Find("clRedD"), nullptr);
+    EXPECT_EQ(table.Find("CldkGRaY"), nullptr);
+    EXPECT_EQ(table.Find("clRedQ "), nullptr);
+    MessageBoxScript::End();
 }
 
 TEST(Hash, KeysOfOneBucketAreAllFoundNewestFirst)
@@ -90,10 +113,26 @@ TEST(Hash, DoubleByteKeysAreStoredAndFound)
 
 TEST(Hash, InsertingAKeyTwiceEndsTheProcess)
 {
-    cmcHash table;
-    table.Insert("CL_Mch_Freq", 3);
-    EXPECT_FATAL(table.Insert("CL_Mch_Freq", 4), "Overlapped Hash table\\.");
-    EXPECT_EQ(table.Find("CL_Mch_Freq")->Value, 3);
+    // The table is looked at inside the dying process: a second fatal error
+    // from a timer in the real error box's loop reports what the table holds then.
+    EXPECT_EXIT(
+        {
+            SetFatalBoxScripted(false);
+            MessageBoxScript::End();
+            cmcHash table;
+            table.Insert("CL_Mch_Freq", 3);
+            TTimer probe;
+            probe.SetInterval(10);
+            probe.OnTimer = [&table] {
+                auto* node = table.Find("CL_Mch_Freq");
+                std::string state = node ? "value " + std::to_string(node->Value) : std::string("no key");
+                if (node && node->Next)
+                    state += ", more keys in the bucket";
+                FatalAppError(state.c_str());
+            };
+            table.Insert("CL_Mch_Freq", 4);
+        },
+        ::testing::ExitedWithCode(3), "Overlapped Hash table\\..*\nvalue 3\n");
     cmcHash2 table2;
     table2.Insert("key", nullptr);
     EXPECT_FATAL(table2.Insert("key", nullptr), "Overlapped Hash2 table\\.");

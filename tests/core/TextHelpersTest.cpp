@@ -96,6 +96,11 @@ TEST_F(DoubleByte, TrimKeepsDoubleByteCharacters)
 {
     char text[] = "  \x83|\x83@ \t";
     EXPECT_STREQ(TrimBlanks(text), "\x83|\x83@");
+    // A lead byte pairs with the blank after it, so the blank is no end blank.
+    char lead[] = "ab\x83 ";
+    EXPECT_STREQ(TrimBlanks(lead), "ab\x83 ");
+    char leadTwo[] = "ab\x83 \t";
+    EXPECT_STREQ(TrimBlanks(leadTwo), "ab\x83 \t");
 }
 
 TEST(Blanks, SkipTrimAndRemove)

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <cstring>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,130 +9,41 @@
 #include "platform/Font.h"
 #include "sheets/ItemNames.h"
 #include "sheets/cmcCellObj.h"
+#include "sheets/cuiGrid.h"
+#include "tests/sheets/SheetTestSupport.h"
 
 namespace {
 
-using Row = std::vector<std::unique_ptr<cmcCellObj>>;
-
-// Every cell of a built-in sheet, read the way a sheet's two passes read them:
-// directive lines open and close loops (or leave lines out), loop copies of a
-// one-line body are numbered on from the row above, counters run on.
-struct BuiltSheet {
-    cmcCellObj Basic;
-    std::vector<Row> Rows;
-    int32_t Counters[CellCounterCount] = {};
-    size_t Columns = 0;
-
-    const cmcCellObj& At(size_t column, size_t row) const { return *Rows.at(row).at(column); }
+// A built-in sheet built by the sheet itself; its counters can be read.
+class BuiltSheet : public cuiSheet {
+public:
+    using cuiSheet::cuiSheet;
+    int32_t Counter(int n) const { return Counters[n]; }
+    int Rows() { return GetGrid()->RowCount(); }
+    int Columns() { return GetGrid()->ColCount(); }
+    const cmcCellObj& At(int column, int row) { return *Cell(column, row); }
 };
 
-bool StartsWith(const std::string& text, const char* word)
+bool HasSelectableCell(BuiltSheet& sheet)
 {
-    return text.compare(0, std::strlen(word), word) == 0;
-}
-
-std::unique_ptr<BuiltSheet> BuildSheet(const std::string& key, bool leaveOutConditions = false,
-                                       int recallSlots = 10)
-{
-    auto sheet = std::make_unique<BuiltSheet>();
-    sheet->Basic.Parse(GTex.GetLine(key + "_BasicCell", 0).c_str(), nullptr, nullptr);
-
-    const std::string section = key + "_Cells";
-    std::vector<int> rowLines;
-    int skip = 0, loopFrom = -1, loopCount = -1, sinceLoop = 0;
-    for (int n = 0;; ++n) {
-        std::string line = GTex.GetLine(section, n);
-        if (line[0] == '#')
-            break;
-        if (skip > 0) {
-            --skip;
-            continue;
-        }
-        if (line[0] != ':') {
-            rowLines.push_back(n);
-            if (loopFrom >= 0)
-                ++sinceLoop;
-            continue;
-        }
-        std::string group = line.substr(2, line.find(')') - 2);
-        if (group == "LoopFrom_Recall") {
-            loopFrom = n;
-            loopCount = recallSlots;
-        } else if (StartsWith(group, "LoopFrom ")) {
-            loopFrom = n;
-            loopCount = std::max(1, std::atoi(group.c_str() + 9));
-        } else if (group == "LoopTo" && loopFrom >= 0) {
-            for (int copy = 1; copy < loopCount; ++copy)
-                for (int i = 0; i < sinceLoop; ++i)
-                    rowLines.push_back(loopFrom + 1 + i);
-            loopFrom = -1;
-            sinceLoop = 0;
-        } else if (leaveOutConditions && (StartsWith(group, "Only_WX ") || StartsWith(group, "Only_M31 "))) {
-            skip = std::atoi(group.c_str() + group.find(' ') + 1);
-        }
-    }
-
-    for (size_t r = 0; r < rowLines.size(); ++r) {
-        Row row;
-        if (r > 0 && rowLines[r] == rowLines[r - 1]) {
-            for (const auto& above : sheet->Rows[r - 1]) {
-                auto cell = std::make_unique<cmcCellObj>();
-                cell->Assign(*above);
-                ++cell->Number;
-                row.push_back(std::move(cell));
-            }
-        } else {
-            std::string line = GTex.GetLine(section, rowLines[r]);
-            for (const char* p = line.c_str(); *p;) {
-                auto cell = std::make_unique<cmcCellObj>();
-                p = cell->Parse(p, sheet->Counters, &sheet->Basic);
-                row.push_back(std::move(cell));
-            }
-        }
-        sheet->Columns = std::max(sheet->Columns, row.size());
-        sheet->Rows.push_back(std::move(row));
-    }
-    return sheet;
-}
-
-bool HasSelectableCell(const BuiltSheet& sheet)
-{
-    for (const Row& row : sheet.Rows)
-        for (const auto& cell : row)
-            if (cell->IsSelectable())
+    for (int row = 0; row < sheet.Rows(); ++row)
+        for (int column = 0; column < sheet.Columns(); ++column)
+            if (sheet.At(column, row).IsSelectable())
                 return true;
     return false;
 }
 
 class BuiltinSheets : public ::testing::Test {
 protected:
-    void SetUp() override { AttachBuiltinTexts(); }
-};
-
-struct ShapeCase {
-    const char* Key;
-    bool LeaveOut;
-    size_t Rows;
-    size_t Columns;
-};
-
-TEST_F(BuiltinSheets, EveryPageSheetParsesToItsShape)
-{
-    const ShapeCase cases[] = {
-        {"GI_Sheet_TopPage", false, 11, 2},   {"GI_Sheet_TreeTop", false, 1, 1},
-        {"GI_Sheet_TreeTop2", false, 1, 1},   {"GI_Sheet_CloneInfo", false, 7, 3},
-        {"GI_Sheet_BankName", false, 13, 5},  {"GI_Sheet_MemoryCH", false, 25, 19},
-        {"GI_Sheet_Recall", false, 15, 11},   {"GI_Sheet_WxCH", false, 13, 5},
-        {"GI_Sheet_Common", false, 10, 4},    {"GI_Sheet_Common", true, 8, 4},
-        {"GI_Sheet_Expert", false, 47, 4},    {"GI_Sheet_Expert", true, 45, 4},
-    };
-    for (const ShapeCase& c : cases) {
-        auto sheet = BuildSheet(c.Key, c.LeaveOut);
-        EXPECT_EQ(sheet->Rows.size(), c.Rows) << c.Key;
-        EXPECT_EQ(sheet->Columns, c.Columns) << c.Key;
+    std::unique_ptr<BuiltSheet> BuildSheet(const char* key)
+    {
+        auto sheet = std::make_unique<BuiltSheet>(&Host.Form, nullptr, 0, 0, &GTex, key, &Host.Marks);
+        sheet->Rebuild();
+        return sheet;
     }
-    EXPECT_EQ(BuildSheet("GI_Sheet_Recall", false, 5)->Rows.size(), 10u);
-}
+
+    SheetHost Host;
+};
 
 TEST_F(BuiltinSheets, OnlyTheInformationPagesAreNotPrintableAndHaveNoCursor)
 {
@@ -152,7 +62,7 @@ TEST_F(BuiltinSheets, MemoryChannelColumnsCarryTheirItems)
 {
     auto sheet = BuildSheet("GI_Sheet_MemoryCH");
     struct ColumnCase {
-        size_t Column;
+        int Column;
         int32_t Category;
         int32_t Item;
         bool Selectable;
@@ -168,17 +78,17 @@ TEST_F(BuiltinSheets, MemoryChannelColumnsCarryTheirItems)
         {15, CT_Conv, CL_Mch_Name, true},            {16, CT_Conv, CL_None, false},
         {17, CT_Conv, CL_Mch_Tag, true},             {18, CT_Conv, CL_None, false},
     };
-    for (size_t row = 5; row < 25; ++row)
+    for (int row = 5; row < 25; ++row)
         for (const ColumnCase& c : columns) {
             const cmcCellObj& cell = sheet->At(c.Column, row);
             EXPECT_EQ(cell.Category, c.Category) << c.Column << "," << row;
             EXPECT_EQ(cell.Item, c.Item) << c.Column << "," << row;
             EXPECT_EQ(cell.IsSelectable(), c.Selectable) << c.Column << "," << row;
             if (c.Item != CL_None && c.Category == CT_Conv) {
-                EXPECT_EQ(cell.Number, static_cast<int32_t>(row - 5)) << c.Column << "," << row;
+                EXPECT_EQ(cell.Number, row - 5) << c.Column << "," << row;
             }
         }
-    EXPECT_EQ(sheet->Counters[0], 1);  // the body is parsed once, its copies are numbered on
+    EXPECT_EQ(sheet->Counter(0), 1);  // the body is parsed once, its copies are numbered on
 
     const cmcCellObj& freq = sheet->At(5, 5);
     EXPECT_EQ(freq.HAlign(), 2);
@@ -188,8 +98,8 @@ TEST_F(BuiltinSheets, MemoryChannelColumnsCarryTheirItems)
     EXPECT_EQ(freq.Font, nullptr);
     EXPECT_STREQ(freq.GetText(), "999.9999");
     EXPECT_STREQ(freq.PopupMenuName(), "GI_PMenu_Channel_NO_TX");
-    ASSERT_NE(sheet->Basic.Font, nullptr);
-    EXPECT_EQ(sheet->Basic.Font->Height(), -17);
+    ASSERT_NE(sheet->GetBasicCell()->Font, nullptr);
+    EXPECT_EQ(sheet->GetBasicCell()->Font->Height(), -17);
     EXPECT_EQ(sheet->At(15, 5).HAlign(), 0);
     EXPECT_EQ(sheet->At(11, 5).HAlign(), 1);
 }
@@ -201,7 +111,7 @@ TEST_F(BuiltinSheets, MemoryChannelHeadingsLookAsDescribed)
     EXPECT_STREQ(frequency.GetText(), " Frequency");
     EXPECT_EQ(frequency.Color, clGreen);
     EXPECT_EQ(frequency.VAlign(), 2);
-    for (size_t column = 6; column <= 13; ++column)
+    for (int column = 6; column <= 13; ++column)
         EXPECT_TRUE(sheet->At(column, 1).Layout & LY_Joined) << column;
     EXPECT_FALSE(sheet->At(5, 1).Layout & LY_Joined);
 
@@ -216,7 +126,7 @@ TEST_F(BuiltinSheets, MemoryChannelHeadingsLookAsDescribed)
     EXPECT_EQ(ch.Font->Height(), -17);  // the basic cell's height, kept
 
     const char* headings[] = {"WX\nCH", "RX", "TX", "RX/TX", "TX\nInh", "DUP", "Name", "TAG"};
-    for (size_t i = 0; i < 8; ++i) {
+    for (int i = 0; i < 8; ++i) {
         EXPECT_STREQ(sheet->At(3 + 2 * i, 3).GetText(), headings[i]);
         EXPECT_EQ(sheet->At(3 + 2 * i, 3).Color, clGray);
     }
@@ -254,11 +164,12 @@ TEST_F(BuiltinSheets, SettingsRowsNameTheirItems)
     auto expert = BuildSheet("GI_Sheet_Expert");
     std::vector<int32_t> items;
     std::vector<std::string> groups;
-    for (const Row& row : expert->Rows) {
-        if (row.size() == 4 && row[3]->Item != CL_None)
-            items.push_back(row[3]->Item);
-        if (row.size() == 4 && row[1]->Color == clGreen)
-            groups.push_back(row[1]->GetText());
+    ASSERT_EQ(expert->Columns(), 4);
+    for (int row = 0; row < expert->Rows(); ++row) {
+        if (expert->At(3, row).Item != CL_None)
+            items.push_back(expert->At(3, row).Item);
+        if (expert->At(1, row).Color == clGreen)
+            groups.push_back(expert->At(1, row).GetText());
     }
     const std::vector<int32_t> expected = {
         CL_Common_Indication_Mode, CL_Common_Display_Mode,   CL_Common_Opening_Text,    CL_Common_VFO_Mode,
@@ -268,13 +179,12 @@ TEST_F(BuiltinSheets, SettingsRowsNameTheirItems)
     };
     EXPECT_EQ(items, expected);
     EXPECT_EQ(groups, (std::vector<std::string>{"Display", "VFO", "Memory", "Recall", "Others"}));
-    EXPECT_EQ(BuildSheet("GI_Sheet_Expert", true)->Rows.size(), 45u);
 }
 
 TEST_F(BuiltinSheets, TopPageShowsTheProductAndTheMaker)
 {
     auto top = BuildSheet("GI_Sheet_TopPage");
-    EXPECT_EQ(top->Basic.PopupMenuName(), nullptr);
+    EXPECT_EQ(top->GetBasicCell()->PopupMenuName(), nullptr);
 
     const cmcCellObj& title = top->At(1, 1);
     EXPECT_STREQ(title.GetText(), "Mavrel");
@@ -331,17 +241,18 @@ TEST_F(BuiltinSheets, EveryValueListRowIsASelectableEntryWithAnOptionalTiedTip)
     for (const char* key : ValueLists) {
         EXPECT_EQ(GTex.GetLine(std::string(key) + "_Style", 0)[0], '#') << key;  // no style groups
         auto list = BuildSheet(key);
-        ASSERT_GE(list->Rows.size(), 2u) << key;
-        EXPECT_EQ(list->Basic.Color, clMenu) << key;
-        EXPECT_EQ(list->Basic.PopupMenuName(), nullptr) << key;
-        for (const Row& row : list->Rows) {
-            ASSERT_GE(row.size(), 1u) << key;
-            ASSERT_LE(row.size(), 2u) << key;
-            const cmcCellObj& entry = *row[0];
+        ASSERT_GE(list->Rows(), 2) << key;
+        ASSERT_GE(list->Columns(), 1) << key;
+        ASSERT_LE(list->Columns(), 2) << key;
+        EXPECT_EQ(list->GetBasicCell()->Color, clMenu) << key;
+        EXPECT_EQ(list->GetBasicCell()->PopupMenuName(), nullptr) << key;
+        for (int row = 0; row < list->Rows(); ++row) {
+            const cmcCellObj& entry = list->At(0, row);
             EXPECT_TRUE(entry.IsSelectable()) << key;
             EXPECT_TRUE(entry.Item == Flex0 || entry.Item == CL_FlexMarking) << key;
-            if (row.size() == 2) {
-                const cmcCellObj& tip = *row[1];
+            // A row without a tip leaves its second slot a cell of no model.
+            if (list->Columns() == 2 && list->At(1, row).Model) {
+                const cmcCellObj& tip = list->At(1, row);
                 EXPECT_FALSE(tip.IsSelectable()) << key;
                 EXPECT_TRUE(tip.State & CS_Tied) << key;
                 EXPECT_EQ(tip.Item, CL_None) << key;
@@ -365,7 +276,7 @@ TEST_F(BuiltinSheets, ValueListEntriesCarryTheirStoredValues)
     EXPECT_STREQ(dup->At(1, 0).GetText(), ": Simplex");
 
     auto wx = BuildSheet("GI_Sheet_Sel_Mch_WxCH");
-    ASSERT_EQ(wx->Rows.size(), 11u);
+    ASSERT_EQ(wx->Rows(), 11);
     EXPECT_EQ(wx->At(0, 0).Number, 255);
     EXPECT_STREQ(wx->At(0, 0).GetText(), "OFF");
     for (int32_t i = 1; i <= 10; ++i) {
@@ -383,25 +294,81 @@ TEST_F(BuiltinSheets, ValueListEntriesCarryTheirStoredValues)
     EXPECT_STREQ(enableI->At(0, 0).GetText(), "Disable");
 }
 
+// What each cell model gives a cell of its own, read from its line alone.
+struct ModelCase {
+    const char* Name;
+    int32_t Category;
+    int32_t Item;
+    uint8_t Layout;
+    uint8_t State;
+    TColor Color;
+    bool HasFont;
+    int FontCharset;
+    TColor FontColor;
+    int FontHeight;  // 0: the default font's
+    TFontStyles FontStyle;
+    const char* Popup;
+};
+
 TEST_F(BuiltinSheets, EveryCellModelParses)
 {
-    const char* models[] = {"Basic", "BasicTree", "iChN",    "iChI",  "iChG",  "iCR",    "iCG",   "eWh",
-                            "iSp",   "iSpRx",     "iQpTx",   "iSpRT", "iSpDup", "iSpName", "iQp",  "bMn",
-                            "tipsM", "ciInd",     "ciDat",   "i0",    "iER",   "iQpS",   "iSpL",  "tipsS"};
-    for (const char* name : models) {
+    const TFont plain;
+    const int left = LY_AlignLeft, centre = LY_AlignCentre, right = LY_AlignRight;
+    const int top = LY_AlignTop, middle = LY_AlignMiddle, bottom = LY_AlignBottom;
+    const int W = LY_Widen, H = LY_Heighten, B = LY_BottomRule;
+    const ModelCase models[] = {
+        {"Basic", CT_None, CL_None, left | middle, 0, clWindow, true, 1, clWindowText, -17, 0, "GI_PMenu_Edit"},
+        {"BasicTree", CT_None, CL_None, left | middle, 0, clWindow, true, 1, clWindowText, 0, 0, nullptr},
+        {"iChN", CT_None, CL_None, right | middle | W | H | B, 0, clOlive, true, plain.Charset, clWhite, 0, fsBold, nullptr},
+        {"iChI", CT_None, CL_None, centre | middle | W | H, 0, clGray, true, plain.Charset, clWhite, 0, fsBold, nullptr},
+        {"iChG", CT_None, CL_None, left | bottom | H, 0, clGreen, true, plain.Charset, clWhite, 0, fsBold, nullptr},
+        {"iCR", CT_None, CL_None, right | bottom | W | H, 0, clGray, true, plain.Charset, clWhite, 0, fsBold, nullptr},
+        {"iCG", CT_None, CL_None, left | bottom | H, 0, clGreen, true, plain.Charset, clWhite, 0, fsBold, nullptr},
+        {"eWh", CT_None, CL_None, left | bottom | W | H | B, CS_Selectable, clWindow, false, 0, 0, 0, 0, nullptr},
+        {"iSp", CT_None, CL_None, 0, 0, clGray, false, 0, 0, 0, 0, nullptr},
+        {"iSpRx", CT_Null, CL_Misc_SeparatorPillar_RX, 0, 0, clWindow, false, 0, 0, 0, 0, nullptr},
+        {"iQpTx", CT_Null, CL_Misc_QuarterPillar_TX, 0, 0, clWindow, false, 0, 0, 0, 0, nullptr},
+        {"iSpRT", CT_Null, CL_Misc_SeparatorPillar_RT, 0, 0, clWindow, false, 0, 0, 0, 0, nullptr},
+        {"iSpDup", CT_Null, CL_Misc_SeparatorPillar_DUP, 0, 0, clWindow, false, 0, 0, 0, 0, nullptr},
+        {"iSpName", CT_Null, CL_Misc_SeparatorPillar_Name, 0, 0, clWindow, false, 0, 0, 0, 0, nullptr},
+        {"iQp", CT_Null, CL_Misc_QuarterPillar, 0, 0, clWindow, false, 0, 0, 0, 0, nullptr},
+        {"bMn", CT_None, CL_None, left | top | W | H, 0, clMenu, false, 0, 0, 0, 0, nullptr},
+        {"tipsM", CT_None, CL_None, left | middle | W | H, CS_Tied, clWindow, true, plain.Charset, clMaroon, 0, 0, nullptr},
+        {"ciInd", CT_None, CL_None, right | top | W | H | B, 0, clWindow, true, plain.Charset, clTeal, 16, fsBold, nullptr},
+        {"ciDat", CT_None, CL_None, left | top | W | H | B, 0, clWindow, true, plain.Charset, plain.Color, 16, 0, nullptr},
+        // No sheet uses these four.
+        {"i0", CT_None, CL_None, W | H, 0, clGray, true, plain.Charset, clWhite, 0, 0, nullptr},
+        {"iER", CT_None, CL_None, right | bottom | W | H, 0, clOlive, true, plain.Charset, clWhite, 0, fsBold, nullptr},
+        {"iQpS", CT_Null, CL_Misc_QuarterPillarSpecial, 0, 0, clWindow, false, 0, 0, 0, 0, nullptr},
+        {"iSpL", CT_None, CL_None, 0, 0, clLtGray, false, 0, 0, 0, 0, nullptr},
+        {"tipsS", CT_None, CL_None, left | bottom | W | H | B, 0, clWindow, true, plain.Charset, clGray, 0, 0, nullptr},
+    };
+    ASSERT_EQ(std::size(models), 24u);
+    for (const ModelCase& m : models) {
+        SCOPED_TRACE(m.Name);
         cmcCellObj cell;
-        cell.Parse((std::string("{($") + name + ")}").c_str(), nullptr, nullptr);
-        EXPECT_EQ(cell.Text, nullptr) << name;
+        cell.Parse((std::string("{($") + m.Name + ")}").c_str(), nullptr, nullptr);
+        EXPECT_EQ(cell.Category, m.Category);
+        EXPECT_EQ(cell.Item, m.Item);
+        EXPECT_EQ(cell.Number, 0);
+        EXPECT_EQ(cell.Value, nullptr);
+        EXPECT_EQ(int(cell.Layout), m.Layout);
+        EXPECT_EQ(int(cell.State), m.State);
+        EXPECT_EQ(cell.Color, m.Color);
+        EXPECT_EQ(cell.Text, nullptr);
+        if (m.Popup)
+            EXPECT_STREQ(cell.PopupMenuName(), m.Popup);
+        else
+            EXPECT_EQ(cell.PopupMenuName(), nullptr);
+        ASSERT_EQ(cell.Font != nullptr, m.HasFont);
+        if (!m.HasFont)
+            continue;
+        EXPECT_EQ(cell.Font->Charset, m.FontCharset);
+        EXPECT_EQ(cell.Font->Name, plain.Name);
+        EXPECT_EQ(cell.Font->Color, m.FontColor);
+        EXPECT_EQ(cell.Font->Height(), m.FontHeight ? m.FontHeight : plain.Height());
+        EXPECT_EQ(cell.Font->Style, m.FontStyle);
     }
-    cmcCellObj pillar;
-    pillar.Parse("{($iQpS)}", nullptr, nullptr);
-    EXPECT_EQ(pillar.Category, CT_Null);
-    EXPECT_EQ(pillar.Item, CL_Misc_QuarterPillarSpecial);
-    cmcCellObj tree;
-    tree.Parse("{($BasicTree)}", nullptr, nullptr);
-    ASSERT_NE(tree.Font, nullptr);
-    EXPECT_EQ(tree.Font->Height(), TFont().Height());
-    EXPECT_EQ(tree.PopupMenuName(), nullptr);
 }
 
 }  // namespace

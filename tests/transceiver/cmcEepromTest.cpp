@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
 #include <vector>
 
 TEST(cmcEeprom, SetSizeToTheSameSizeKeepsTheBlockAndZeroesIt)
@@ -134,6 +135,89 @@ TEST(AddressRanges, WritesStayInsideTheRead)
     EXPECT_FALSE(read[0xFC0]);
     EXPECT_TRUE(Covered(FileRanges)[0xFFF]);
     EXPECT_FALSE(Covered(FileRanges)[0x1000]);
+}
+
+namespace {
+
+struct RangeListCase {
+    const char* Name;
+    const datAddrRange* Ranges;
+    std::vector<std::pair<int32_t, int32_t>> Expected;
+};
+
+}  // namespace
+
+TEST(AddressRanges, EveryRangeHasItsFirstAndLastAddress)
+{
+    const RangeListCase lists[] = {
+        {"read", ReadRanges, {{0x000, 0xFBF}}},
+        {"write", WriteRanges,
+         {{0x000, 0xC7F}, {0xC80, 0xD4F}, {0xD50, 0xD5F}, {0xD60, 0xD7F}, {0xD80, 0xD8F}, {0xD90, 0xD99},
+          {0xDA0, 0xE3F}, {0xE40, 0xE44}, {0xE60, 0xE9B}, {0xFA0, 0xFAF}, {0xFB6, 0xFBD}}},
+        {"expert write", ExpertWriteRanges,
+         {{0x000, 0xC7F}, {0xC80, 0xD4F}, {0xD50, 0xD5F}, {0xD60, 0xD7F}, {0xD80, 0xD8F}, {0xD90, 0xD99},
+          {0xDA0, 0xE3F}, {0xE40, 0xE5F}, {0xE60, 0xE9B}, {0xFA0, 0xFAF}, {0xFB0, 0xFB5}, {0xFB6, 0xFBD}}},
+        {"file", FileRanges, {{0x000, 0xFFF}}},
+    };
+    for (const RangeListCase& list : lists) {
+        std::vector<std::pair<int32_t, int32_t>> ranges;
+        int n = 0;
+        for (; !list.Ranges[n].IsEnd(); ++n)
+            ranges.emplace_back(list.Ranges[n].First, list.Ranges[n].Last);
+        EXPECT_EQ(ranges, list.Expected) << list.Name;
+        EXPECT_EQ(list.Ranges[n].First, 1) << list.Name;
+        EXPECT_EQ(list.Ranges[n].Last, 0) << list.Name;
+    }
+}
+
+namespace {
+
+// The default table written out from the memory map, row by row.
+std::vector<uint8_t> MapDefaults()
+{
+    std::vector<uint8_t> t(0xFC0, 0);
+    auto put = [&t](int address, const void* bytes, int n) {
+        std::memcpy(t.data() + address, bytes, size_t(n));
+    };
+    // TX = RX = 118000000 Hz, bytes 8 and 9 zero, name "------".
+    const uint8_t record[16] = {0x80, 0x89, 0x08, 0x07, 0x80, 0x89, 0x08, 0x07, 0, 0, '-', '-', '-', '-', '-', '-'};
+    for (int c = 0; c < 200; ++c) {
+        const bool inUse = c % 20 == 1;
+        if (inUse)
+            put(16 * c, record, 16);
+        t[size_t(0xC80 + c)] = inUse ? 0x80 : 0xC0;
+    }
+    for (int n = 0; n < 10; ++n)
+        t[size_t(0xD50 + n)] = 0x80;
+    put(0xD60, record, 16);
+    const uint8_t tail[16] = {0x00, 0x00, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01,
+                              0x01, 0x01, 0x01, 0x01, 0x00, 0x80, 0x00, 0x00};
+    put(0xD70, tail, 16);
+    put(0xD80, record, 16);
+    for (int k = 0; k < 10; ++k)
+        t[size_t(0xD90 + k)] = 0xFF;
+    const uint8_t settings[20] = {5, 0, 2, 5, 1, 0, 1, 0, 0, 0, 0, 0, 1, 1, 0, 9, 1, 1, 1, 1};
+    put(0xE40, settings, 20);
+    for (int b = 0; b < 10; ++b)
+        put(0xE60 + 6 * b, "------", 6);
+    put(0xFA0, "                ", 16);
+    put(0xFB0, " ZELK ", 6);
+    put(0xFB6, "46380001", 8);
+    return t;
+}
+
+}  // namespace
+
+TEST(DefaultImageTable, EveryByteIsTheMemoryMapsDefault)
+{
+    const std::vector<uint8_t> expected = MapDefaults();
+    ASSERT_EQ(DefaultImageTable.size(), expected.size());
+    int differing = 0;
+    for (size_t a = 0; a < expected.size(); ++a)
+        if (DefaultImageTable[a] != expected[a] && ++differing <= 5)
+            ADD_FAILURE() << "address 0x" << std::hex << a << " holds 0x" << int(DefaultImageTable[a]) << ", not 0x"
+                          << int(expected[a]);
+    EXPECT_EQ(differing, 0);
 }
 
 TEST(DefaultImageTable, HoldsTheDefaultsOfTheMemoryMap)
