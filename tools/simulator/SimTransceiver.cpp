@@ -107,6 +107,7 @@ struct SimTransceiver::Link {
     size_t Preambles = 0;        // the 0xFE it begins with
     bool FrameAtOwnRate = true;  // every byte of it came at the radio's rate
     Clock::time_point FrameFirst;
+    Clock::time_point FrameSentAfter;
     bool Writing = false;        // between a write request and its end frame
     bool WriteGood = true;
     int WriteFrames = 0;
@@ -500,6 +501,7 @@ void SimTransceiver::Run()
             if (b != Preamble)
                 return;  // noise between frames
             link.FrameFirst = h.At;
+            link.FrameSentAfter = h.NotBefore;
             link.FrameAtOwnRate = true;
         }
         link.FrameAtOwnRate = link.FrameAtOwnRate && atOwnRate;
@@ -510,6 +512,7 @@ void SimTransceiver::Run()
             SimHeardFrame record;
             record.Bytes.swap(link.Frame);
             record.First = link.FrameFirst;
+            record.SentAfter = link.FrameSentAfter;
             record.Last = h.At;
             record.LineSpeed = h.LineSpeed;
             const size_t preambles = link.Preambles;
@@ -523,25 +526,29 @@ void SimTransceiver::Run()
         }
     };
 
+    Clock::time_point lineSeenEmpty = Clock::now();
     auto readLine = [&]() {
         uint8_t buffer[4096];
         for (;;) {
+            const Clock::time_point look = Clock::now();
             ssize_t n = ::read(MasterFd, buffer, sizeof buffer);
-            if (n <= 0)
+            if (n <= 0) {
+                lineSeenEmpty = look;
                 break;
+            }
             const Clock::time_point at = Clock::now();
             std::lock_guard<std::mutex> guard(Lock);
             if (buffer[0] != TIOCPKT_DATA) {
                 // Every open of the port purges the line.
                 if (buffer[0] & (TIOCPKT_FLUSHREAD | TIOCPKT_FLUSHWRITE))
-                    Heard.Opens.push_back(at);
+                    Heard.Opens.push_back(SimOpen{at, lineSeenEmpty});
                 continue;
             }
             const int rate = LineSpeed(MasterFd);
             if (Heard.Bytes.size() + size_t(n) > LongestLog)
                 Heard.Bytes.erase(Heard.Bytes.begin(), Heard.Bytes.begin() + long(Heard.Bytes.size() / 2));
             for (ssize_t i = 1; i < n; ++i) {
-                SimHeardByte h{at, buffer[i], rate};
+                SimHeardByte h{at, lineSeenEmpty, buffer[i], rate};
                 heard.push_back(h);
                 Heard.Bytes.push_back(h);
             }
