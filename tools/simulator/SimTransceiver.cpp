@@ -31,7 +31,8 @@ constexpr int HighSpeed = 38400;
 constexpr auto HighSpeedIdleLimit = std::chrono::seconds(3);
 constexpr auto AdjustIdleLimit = std::chrono::seconds(30);
 constexpr size_t LongestFrame = 600;
-constexpr size_t LongestDataFrameBytes = 255;  // with it the frame is 522 bytes, one too many
+constexpr size_t OverlongFrame = 522;          // bytes before 0xFD: one more than the computer takes
+constexpr size_t LongestDataFrameBytes = 255;  // with it a data frame is 522 bytes
 constexpr size_t LongestLog = size_t(1) << 20;  // bytes kept; the oldest half goes beyond
 
 struct FaultEntry {
@@ -396,7 +397,7 @@ void SimTransceiver::Run()
             frame.push_back(uint8_t(model));
             frame.push_back(uint8_t(revision >> 8));
             frame.push_back(uint8_t(revision));
-            Bytes info(fault == SimFault::LongFrame ? 600 : 26, 0);
+            Bytes info(fault == SimFault::LongFrame ? OverlongFrame - 8 : 26, 0);
             std::copy(memory.begin() + 0xFA0, memory.begin() + 0xFB0, info.begin());
             info[16] = uint8_t((Options.Variant & 3) | 0x04 | 0x08);  // option u and k on
             info[17] = 9;                                              // all ten recall entries
