@@ -71,8 +71,8 @@ struct SimHeardFrame {
     SimClock::time_point First;      // its first byte found
     SimClock::time_point SentAfter;  // its first byte not sent before
     SimClock::time_point Last;       // its 0xFD found
-    int LineSpeed = 0;           // the rate the computer sent its last byte at
-    bool Taken = false;          // understood and acted on: right rate, address, form and values
+    int LineSpeed = 0;               // the rate the computer sent its last byte at
+    bool Taken = false;              // understood and acted on: right rate, address, form and values
 };
 
 // What the radio heard, in order.
