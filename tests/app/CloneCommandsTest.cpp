@@ -13,6 +13,7 @@
 
 #include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <iterator>
 #include <memory>
 #include <ostream>
@@ -135,6 +136,27 @@ TEST_F(CloneCommandsTest, ReadFillsTheImageAndTheSheetComesBackOverIt)
     ASSERT_TRUE(WaitForRuns(2));  // identification, then the read
     EXPECT_TRUE(BoxTexts().empty());
     EXPECT_EQ(Radio->Stats().Reads, 1);
+
+    // The radio heard the requests with the program's model code: the
+    // identification at 9600 baud with the two 0xFE alone, the speed change
+    // with twenty, the read at 38400 with twelve more.
+    std::vector<std::vector<uint8_t>> heard;
+    std::vector<int> speeds;
+    for (const SimHeardFrame& frame : Radio->Log().Frames) {
+        heard.push_back(frame.Bytes);
+        speeds.push_back(frame.LineSpeed);
+        EXPECT_TRUE(frame.Taken);
+    }
+    auto preambled = [](size_t preambles, std::initializer_list<uint8_t> body) {
+        std::vector<uint8_t> frame(preambles, 0xFE);
+        frame.insert(frame.end(), body);
+        return frame;
+    };
+    EXPECT_EQ(heard, (std::vector<std::vector<uint8_t>>{
+                         preambled(2, {0xEE, 0xEF, 0xE0, 0x46, 0x38, 0x00, 0x00, 0xFD}),
+                         preambled(20, {0xEE, 0xEF, 0xE8, 0x46, 0x38, 0x00, 0x01, 0x00, 0x00, 0x02, 0x01, 0xFD}),
+                         preambled(14, {0xEE, 0xEF, 0xE2, 0x46, 0x38, 0x00, 0x00, 0xFD})}));
+    EXPECT_EQ(speeds, (std::vector<int>{9600, 9600, 38400}));
 
     // What arrived over 0x000-0xFBF, normalised for the transceiver's variant.
     cmcEeprom expected;
