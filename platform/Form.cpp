@@ -4,11 +4,13 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QMainWindow>
+#include <QPalette>
 #include <QPointer>
 #include <QTimer>
 
 #include "platform/AnsiText.h"
 #include "platform/Application.h"
+#include "platform/QtBridge.h"
 
 namespace {
 
@@ -124,6 +126,19 @@ bool TForm::NormalBounds(TRect& rect) const
     }
     rect = TRect{Left(), Top(), Left() + Width(), Top() + Height()};
     return true;
+}
+
+void TForm::SetFont(const TFont& font)
+{
+    m_font = font;
+    QWidget* window = Widget();
+    if (!window)
+        return;
+    // The toolkit hands both on to the children that set none of their own.
+    window->setFont(ToQFont(font));
+    QPalette palette = window->palette();
+    palette.setColor(QPalette::WindowText, ToQColor(font.Color));
+    window->setPalette(palette);
 }
 
 QWidget* TForm::ActiveWidget() const
