@@ -27,6 +27,7 @@
 #include "core/Globals.h"
 #include "platform/Form.h"
 #include "platform/SerialPort.h"
+#include "sheets/cuiGrid.h"
 #include "tools/simulator/SimTransceiver.h"
 #include "transceiver/MapRules.h"
 #include "transceiver/MemoryMap.h"
@@ -124,6 +125,34 @@ protected:
     int32_t SavedPort = Environ.ComPort;
     int32_t SavedSpeed = Environ.ComSpeedHigh;
 };
+
+// The tree had the focus before the read's save question and the run that
+// disables the window: the sheet built over the read data leaves it there.
+TEST_F(CloneCommandsTest, ReadLeavesTheFocusOnTheTreeThatHadIt)
+{
+    StartWith();
+    Radio->SetMemory(RadioMemory());
+    Form->Widget()->activateWindow();
+    ASSERT_TRUE(RunUntil([&] { return QApplication::activeWindow() == Form->Widget(); }));
+    const std::string bank3 = "[St_ColCut]GI_Sheet_MemoryCH,3,60";
+    TTreeView* view = Main->GetTree()->TreeView();
+    view->SetSelected(NodeByValue(bank3));
+    ASSERT_TRUE(WaitForSheet(bank3));
+    view->SetFocus();
+    ASSERT_TRUE(view->Focused());
+    Main->MarkModified();
+    MessageBoxScript::PushAnswer(IDNO);
+    cuiSheet* before = Main->GetSheet();
+
+    Main->CloneRead();
+    ASSERT_TRUE(WaitForRuns(2));
+    ASSERT_EQ(BoxTexts().size(), 1u);  // the save question, answered No
+    ASSERT_TRUE(RunUntil([&] { return Main->GetSheet() && Main->GetSheet() != before; }));
+    EXPECT_EQ(std::string(Main->GetSheet()->GetKey()), bank3);
+    EXPECT_TRUE(Form->IsActiveControl(view));
+    EXPECT_FALSE(Form->IsActiveControl(Main->GetSheet()->GetGrid()));
+    EXPECT_TRUE(RunUntil([&] { return view->Focused(); }));
+}
 
 TEST_F(CloneCommandsTest, ReadFillsTheImageAndTheSheetComesBackOverIt)
 {
