@@ -24,6 +24,14 @@ void TForm1::ClampToWorkArea(int& left, int& top, int width, const TRect& area)
         top = area.Top;
 }
 
+void TForm1::FitToWorkArea(int& width, int& height, const TRect& area)
+{
+    if (width > area.Width())
+        width = area.Width();
+    if (height > area.Height())
+        height = area.Height();
+}
+
 TForm1::TForm1(indMain* controller)
     : m_controller(controller),
       m_treeImages(std::make_unique<TImageList>()),
@@ -41,7 +49,10 @@ TForm1::TForm1(indMain* controller)
     if (cell.Font)
         CopyFont(&m_font, cell.Font);
 
-    SetBounds(Environ.Left, Environ.Top, Environ.Width, Environ.Height);
+    Environ.PlaceDefaultWindow();
+    int width = Environ.Width, height = Environ.Height;
+    FitToWorkArea(width, height, GetWorkArea());
+    SetBounds(Environ.Left, Environ.Top, width, height);
     int left = Left(), top = Top();
     ClampToWorkArea(left, top, Width(), GetWorkArea());
     SetBounds(left, top, Width(), Height());

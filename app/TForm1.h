@@ -21,6 +21,9 @@ public:
 
     // Keeps at least 16 pixels of the window inside the work area.
     static void ClampToWorkArea(int& left, int& top, int width, const TRect& area);
+    // No larger than the work area, as the desktop never makes a window
+    // larger than itself, whatever size the settings hold.
+    static void FitToWorkArea(int& width, int& height, const TRect& area);
 
     static constexpr int TreeIconCount = 6;
     static constexpr int BarIconCount = 13;

@@ -1,9 +1,8 @@
 #include "app/cuiMain.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <system_error>
 
 #include "environ/indEnviron.h"
 #include "app/iuiTreeM31.h"
@@ -16,6 +15,7 @@
 #include "platform/Fatal.h"
 #include "platform/FileDialog.h"
 #include "platform/Form.h"
+#include "platform/HelpViewer.h"
 #include "platform/ImageList.h"
 #include "platform/MainMenu.h"
 #include "platform/MessageBox.h"
@@ -98,6 +98,7 @@ cuiMain::~cuiMain()
     ToolBar.reset();
     MainMenu.reset();
     CheckTick.reset();
+    CloseHelpWindow();
 }
 
 void cuiMain::InitParams()
@@ -112,16 +113,8 @@ void cuiMain::InitDataFolder()
         LastFolder = Environ.CurrentDirectory;
         return;
     }
-    std::error_code error;
-    if (const char* home = std::getenv("HOME")) {
-        std::filesystem::path documents = std::filesystem::path(home) / "Documents";
-        if (std::filesystem::is_directory(documents, error)) {
-            LastFolder = documents.string();
-            return;
-        }
-    }
-    std::filesystem::path current = std::filesystem::current_path(error);
-    LastFolder = error ? std::string() : current.string();
+    // The desktop's documents folder, wherever the user keeps it; the home folder without one.
+    LastFolder = UserDocumentsFolder();
 }
 
 void cuiMain::LoadInitialData(int32_t)
@@ -176,7 +169,11 @@ void cuiMain::Setup(TForm* form, TImageList* treeImages, TImageList* barImages)
 
     BuildTree();
 
-    LeftPanel->SetWidth(Environ.SplitterV > Splitter->MinSize() ? Environ.SplitterV : Splitter->MinSize());
+    // About as wide as a drag of the splitter could make it: a stored width
+    // beyond the window would hide the sheets and the splitter for good. The
+    // client area is laid out only when the window shows, so the form's width.
+    const int widest = std::max(Splitter->MinSize(), form->Width() - Splitter->Width() - Splitter->MinSize());
+    LeftPanel->SetWidth(std::clamp(Environ.SplitterV, Splitter->MinSize(), widest));
 
     StatusBar = new TStatusBar(form);
     StatusBar->SetParent(form);
@@ -203,7 +200,7 @@ void cuiMain::Setup(TForm* form, TImageList* treeImages, TImageList* barImages)
 
     if (MapSize < RequiredCapacity)
         FatalAppError("Self Check Error.\nEEPROM Map is too large.");
-    Task->SetPeriod(50);
+    WakeTimer();
 }
 
 void cuiMain::BuildTree()
@@ -512,6 +509,16 @@ void cuiMain::OnTimer()
     }
     if (Printing == 1)
         PrintStep();
+    // Asleep while a sheet is open and nothing waits; CloseSheet,
+    // ScheduleCheck and a print run wake it again.
+    if (Form && Sheet && !CheckTick && Printing != 1)
+        Task->SetPeriod(-1);
+}
+
+void cuiMain::WakeTimer()
+{
+    if (Form && Task->IsStopped())
+        Task->SetPeriod(TimerPeriodMs);
 }
 
 void cuiMain::OnEvent(void* data, datEvent* event)

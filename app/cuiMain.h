@@ -137,7 +137,10 @@ public:
     void CloneInfo() override;
     void CloneAdjust() override;
     void ShowAbout() override;
+    // The help window on the page of the context; the contents for 0 and
+    // for a context that has no page.
     void ShowHelp(int32_t context) override;
+    static constexpr const char* HelpContentsPage = "contents.html";
     // The diagnostic windows, opened by their events only.
     void ShowDebugCompare();
     static std::vector<std::string> CompareLines(const cmcEeprom& base, const cmcEeprom& current);
@@ -179,6 +182,7 @@ protected:
     void OnDiagnosticEvent(datEvent* event);
     void InstallDiagnostics();
     static void OnTimerTask(void* data, cmcTask* task);
+    void WakeTimer();
     // Completions of the clone runs, called by the clone manager.
     static void OnReadIdentified(void* data, dst_CDrv_Result* result);
     static void OnReadDone(void* data, dst_CDrv_Result* result);
@@ -242,6 +246,7 @@ protected:
     uint8_t* DefaultImageData = nullptr;
     std::unique_ptr<cmcEeprom> SavedImage;
     std::unique_ptr<cmcEeprom> CompareImage;
+    static constexpr int TimerPeriodMs = 50;
     cmcTask* Task = nullptr;
     std::unique_ptr<cmcFCache> FCache;
 

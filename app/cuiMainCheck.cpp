@@ -21,6 +21,7 @@ void cuiMain::ScheduleCheck()
     if (!CheckTick)
         CheckTick = std::make_unique<cmcTick>();
     CheckTick->Start(250);
+    WakeTimer();
 }
 
 void cuiMain::RunWarningCheck(int32_t* errorCount, int32_t* warningCount)

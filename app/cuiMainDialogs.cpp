@@ -22,6 +22,7 @@
 #include "platform/LabelAutoSize.h"
 #include "platform/MessageBox.h"
 #include "platform/PopupWindow.h"
+#include "texts/BuiltinTexts.h"
 
 namespace {
 
@@ -65,6 +66,7 @@ void cuiMain::ComPortDialog()
         return;
     }
     auto* dialog = new TPopupWindow(Form, wfDialog);
+    dialog->SetFixedBorder(true);
     ComDialog = dialog;
     dialog->SetCaption(GTex.GetText("GI_AppInd_Opt_ComSel_Caption"));
     TMeasureCanvas canvas;  // the font every control of the dialog shows
@@ -158,6 +160,7 @@ void cuiMain::ShowAbout()
         return;
     }
     auto* box = new TPopupWindow(Form, wfDialog);
+    box->SetFixedBorder(true);
     AboutForm = box;
     if (Form)
         Form->SetEnabled(false);
@@ -227,8 +230,14 @@ void cuiMain::OnAboutClose()
 
 void cuiMain::ShowHelp(int32_t context)
 {
-    std::string folder = Application ? Application->ExeName() : std::string();
-    const size_t slash = folder.find_last_of('/');
-    folder = slash == std::string::npos ? std::string() : folder.substr(0, slash + 1);
-    ShowHelpFile(Form, folder + GTex.GetText("GI_Sys_MyHelpFile"), context, GTex.GetText("GI_Sys_AppTitle"));
+    HelpBook book;
+    book.Contents = HelpContentsPage;
+    book.Title = GTex.GetText("GI_Sys_AppTitle") + " Help";
+    std::string page = HelpContentsPage;
+    for (int i = 0; i < HelpPageCount; ++i) {
+        book.Pages.push_back({HelpPages[i].Name, HelpPages[i].Html});
+        if (context != 0 && HelpPages[i].Context == context)
+            page = HelpPages[i].Name;
+    }
+    ShowHelpWindow(Form, book, page);
 }

@@ -93,9 +93,8 @@ void cuiMain::FileNew()
     MarkSaved();
     SetFileName("");
     if (ExpertMode) {
-        Environ.OptU = Image->GetByte(MemoryMap::Duplex) != 0 ? 1 : 0;
-        Environ.OptK = Image->GetByte(MemoryMap::IndicationMode) != 0 ? 1 : 0;
-        Environ.OptM = Image->GetByte(MemoryMap::RecallMemory);
+        Environ.SetRadioOptions(Image->GetByte(MemoryMap::Duplex) != 0, Image->GetByte(MemoryMap::IndicationMode) != 0,
+                                Image->GetByte(MemoryMap::RecallMemory));
     }
     CloseSheet();
     EvMan.Send(EV_Data_Changed, 0, 0);

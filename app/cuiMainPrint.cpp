@@ -209,6 +209,7 @@ void cuiMain::PrintStart(int32_t all)
     PrintDialog = dialog;
     Printing = 1;
     PrintAll = all ? 1 : 0;
+    WakeTimer();
 }
 
 void cuiMain::OnPrintCancel()

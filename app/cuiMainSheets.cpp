@@ -74,11 +74,14 @@ void cuiMain::CloseSheet()
                 break;
             }
         }
-        bool treeFocused = Tree && Tree->TreeView() && Tree->TreeView()->Focused();
-        GridHadFocus = treeFocused ? 0 : 1;
+        // Whether the form keeps its focus on the tree, not whether the tree has
+        // it this instant: a question box or a disabled form takes it away.
+        bool treeActive = Tree && Tree->TreeView() && Form && Form->IsActiveControl(Tree->TreeView());
+        GridHadFocus = treeActive ? 0 : 1;
     }
     delete Sheet;
     Sheet = nullptr;
+    WakeTimer();  // it opens the next sheet
 }
 
 void cuiMain::ReopenSheet()

@@ -218,9 +218,7 @@ void indMain::OnEvent(void* data, datEvent* event)
     case EV_Clone_Options:
         if (self->ExpertMode == 0) {
             uint8_t flags = self->IdentAnswer[16];
-            Environ.OptU = (flags & 0x05) == 0x05 ? 1 : 0;
-            Environ.OptK = (flags >> 3) & 1;
-            Environ.OptM = self->IdentAnswer[17];
+            Environ.SetRadioOptions((flags & 0x05) == 0x05, (flags >> 3) & 1, self->IdentAnswer[17]);
         }
         break;
     case EV_Clone_Starting:

@@ -412,6 +412,13 @@ void cmcCloneDrv::BuildDataFrame(cmcBuff& out)
     DataCount += n;
 }
 
+void cmcCloneDrv::KeepPortFailure()
+{
+    Result->Code = CE_ComAccess;
+    Result->PortFailure = Port->OpenFailure();
+    Result->PortFailureNumber = Port->OpenFailureNumber();
+}
+
 void cmcCloneDrv::FlushInput()
 {
     if (!Port->IsOpen())
@@ -447,7 +454,7 @@ void cmcCloneDrv::PlayScriptPiece(int& next, int32_t& timeout)
         Script.erase(0, close == std::string::npos ? std::string::npos : close + 1);
         Port->Close();
         if (!Port->Open(PortNumber, settings.c_str())) {
-            Result->Code = CE_ComAccess;
+            KeepPortFailure();
             Script.clear();
             next = S_Drain;
             return;
@@ -555,7 +562,7 @@ void cmcCloneDrv::StepWork(int& next, bool& progress, int32_t& timeout)
     case S_Open:
         Port->Close();
         if (!Port->Open(PortNumber, Settings.c_str())) {
-            Result->Code = CE_ComAccess;
+            KeepPortFailure();
             next = S_Drain;
             break;
         }

@@ -103,6 +103,8 @@ private:
     void CollectReadFrames(int& next, bool& progress);
     void PaceWrite(int& next, bool& progress);
     void FlushInput();
+    // A failed open ends the run with CE_ComAccess and the port's reason.
+    void KeepPortFailure();
     int ReadOntoRxQueue();
     Collected CollectByte(uint8_t byte);
     static void OnTick(void* data, cmcTask* task);

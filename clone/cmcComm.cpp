@@ -57,18 +57,29 @@ bool cmcComm::Open(int portNumber, const char* settings)
         return false;
     PortNumber = portNumber;
     WriteError = 0;
+    Failure.clear();
+    FailureNumber = 0;
     if (!ParseSettings(settings ? settings : "")) {
         std::fprintf(stderr, "Serial port COM%d: settings \"%s\" name no baud rate\n", portNumber,
                      settings ? settings : "");
         return false;
     }
-    if (!Device.Open(SerialPort::DevicePathFor(PortNumber)))
+    if (!Device.Open(SerialPort::DevicePathFor(PortNumber))) {
+        KeepFailure();
         return false;
+    }
     if (!Device.Purge() || !ApplySettings()) {
+        KeepFailure();
         Close();
         return false;
     }
     return true;
+}
+
+void cmcComm::KeepFailure()
+{
+    Failure = Device.LastError();
+    FailureNumber = Device.LastErrorNumber();
 }
 
 bool cmcComm::ApplySettings()

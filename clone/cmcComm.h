@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "core/cmcBuff.h"
 #include "platform/SerialPort.h"
@@ -11,7 +12,8 @@ class cmcTask;
 // such as "9600,n,8,1", reads only what has arrived, and sends through a queue
 // of its own that a 10 ms write pump hands to the port in pieces of at most
 // 1024 bytes, each only once the system's transmit queue is empty. Nothing
-// here blocks the message loop.
+// here blocks the message loop. The port operations are virtual so that a
+// test or fuzz target can put a line of its own in the device's place.
 class cmcComm {
 public:
     cmcComm();
@@ -21,14 +23,19 @@ public:
 
     // False when already open, when the settings name no positive rate, or
     // when the device cannot be opened or set up (the port is then closed).
-    bool Open(int portNumber, const char* settings);
-    void Close();
-    bool IsOpen() const { return Device.IsOpen(); }
+    virtual bool Open(int portNumber, const char* settings);
+    virtual void Close();
+    virtual bool IsOpen() const { return Device.IsOpen(); }
+    // Why the last Open failed at the device: its path, what failed and the
+    // system's reason, and the system's error number; empty and 0 when it
+    // did not fail there.
+    const std::string& OpenFailure() const { return Failure; }
+    int OpenFailureNumber() const { return FailureNumber; }
 
     // Queues the bytes and starts the pump; dropped when the port is closed.
-    int Send(const void* bytes, int count);
+    virtual int Send(const void* bytes, int count);
     // At most `maximum` of the bytes waiting; never waits.
-    int Read(void* buffer, int maximum);
+    virtual int Read(void* buffer, int maximum);
     // Bytes waiting in the system's receive / transmit queue; 0 on failure.
     uint32_t InQueue();
     virtual uint32_t OutQueue();
@@ -50,10 +57,13 @@ public:
 private:
     bool ParseSettings(const char* settings);
     bool ApplySettings();
+    void KeepFailure();
     void WritePump();
     static void OnPumpTick(void* data, cmcTask* task);
 
     SerialPort Device;
+    std::string Failure;
+    int FailureNumber = 0;
     int32_t PortNumber = 0;
     uint8_t WriteError = 0;
     cmcBuff SendQueue;

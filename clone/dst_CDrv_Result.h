@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "clone/CloneCodes.h"
 #include "core/cmcBuff.h"
@@ -16,6 +17,10 @@ struct dst_CDrv_Result {
     cmcBuff Info;        // the identification answer's information bytes
     cmcEeprom Image;     // read: the bytes received; write: the image to send
     cmcBuff Received;    // bit (a & 7) of byte (a >> 3) set once address a arrived
+    // With CE_ComAccess from a failed open: the device, what failed and the
+    // system's reason, and the system's error number (cmcComm::OpenFailure).
+    std::string PortFailure;
+    int PortFailureNumber = 0;
 
     bool HasReceived(int32_t address) const
     {

@@ -13,6 +13,7 @@
 #include "platform/FormStyle.h"
 #include "platform/MessageBox.h"
 #include "platform/PaintBox.h"
+#include "platform/SerialPort.h"
 #include "platform/Panel.h"
 
 #include <string>
@@ -173,7 +174,7 @@ void indCloneMan::Finish(dst_CDrv_Result* result)
         else
             result->Code = CE_NotEnoughData;
     }
-    ShowCloneError(result->Code);
+    ShowCloneError(*result);
     HideProgress();
     EvMan.Send(EV_Clone_Finished, result->Code == CE_OK ? 1 : 0, 0);
     Finishing = false;
@@ -183,16 +184,24 @@ void indCloneMan::Finish(dst_CDrv_Result* result)
         done.Function(done.Data, result);
 }
 
-std::string indCloneMan::CloneErrorText(int code)
+namespace {
+
+void ReplaceFirst(std::string& text, const char* mark, const std::string& by)
+{
+    std::string::size_type at = text.find(mark);
+    if (at != std::string::npos)
+        text.replace(at, std::char_traits<char>::length(mark), by);
+}
+
+}  // namespace
+
+std::string indCloneMan::CloneErrorText(int code, const std::string& portFailure, int portFailureNumber)
 {
     if (code <= CE_OK || code >= CloneResultCodeCount)
         code = CE_CannotClone;  // a code no line names
     std::string text = GTex.GetLine("GI_Mess_CloneErr_Head", code);
-    if (code == CE_ComAccess) {
-        std::string::size_type at = text.find("%d");
-        if (at != std::string::npos)
-            text.replace(at, 2, std::to_string(Environ.ComPort));
-    }
+    if (code == CE_ComAccess)
+        ReplaceFirst(text, "%d", std::to_string(Environ.ComPort));
     text += "\n\n";
     bool first = true;
     unsigned lines = CheckLinesFor(code);
@@ -204,14 +213,24 @@ std::string indCloneMan::CloneErrorText(int code)
         text += GTex.GetLine("GI_Mess_CloneErr_Check", line);
         first = false;
     }
+    // "COM n" tells the user nothing of the device behind it: name it and the
+    // system's reason, and for a refused permission the way to get it.
+    if (code == CE_ComAccess && !portFailure.empty()) {
+        std::string device = GTex.GetLine("GI_Mess_CloneErr_Port", 0);
+        ReplaceFirst(device, "%d", std::to_string(Environ.ComPort));
+        ReplaceFirst(device, "%s", portFailure);
+        text += "\n\n" + device;
+        if (SerialPort::IsPermissionError(portFailureNumber))
+            text += "\n" + GTex.GetLine("GI_Mess_CloneErr_Port", 1) + "\n" + GTex.GetLine("GI_Mess_CloneErr_Port", 2);
+    }
     return text;
 }
 
-void indCloneMan::ShowCloneError(int code)
+void indCloneMan::ShowCloneError(const dst_CDrv_Result& result)
 {
-    if (code == CE_OK)
+    if (result.Code == CE_OK)
         return;
-    std::string text = CloneErrorText(code);
+    std::string text = CloneErrorText(result.Code, result.PortFailure, result.PortFailureNumber);
     std::string title = GTex.GetLine("GI_Sys_AppTitle", 0);
     MessageBox(nullptr, text.c_str(), title.c_str(), MB_OK | MB_ICONERROR);
 }

@@ -49,8 +49,10 @@ public:
     bool StartWrite(const cmcEeprom& image, const datAddrRange* ranges, CloneDone done);
     bool IsBusy() const;
 
-    // The message for a result code: head line, an empty line, the check lines.
-    static std::string CloneErrorText(int code);
+    // The message for a result code: head line, an empty line, the check
+    // lines. For a port that would not open, then an empty line, the device
+    // with the system's reason and, for a refused permission, the remedy.
+    static std::string CloneErrorText(int code, const std::string& portFailure = {}, int portFailureNumber = 0);
     // Progress segments (of 32) that show as filled.
     static int FilledSegments(int32_t dataCount, int32_t expectedBytes);
 
@@ -67,7 +69,7 @@ private:
     void PrepareLink(bool highSpeed);
     static void OnDriverDone(void* data, dst_CDrv_Result* result);
     void Finish(dst_CDrv_Result* result);
-    void ShowCloneError(int code);
+    void ShowCloneError(const dst_CDrv_Result& result);
     void ShowProgress();
     void PlaceProgress();
     void HideProgress();

@@ -40,7 +40,7 @@ cmcEvMan::cmcEvMan()
       Task(new cmcTask)
 {
     Task->SetHandler(&cmcEvMan::OnTick, this);
-    Task->SetPeriod(10);
+    Task->SetPeriod(-1);
 }
 
 cmcEvMan::~cmcEvMan()
@@ -76,8 +76,10 @@ void cmcEvMan::Unsubscribe(cmcEvListener function, void* data)
     if (!function)
         return;
     for (ListenerEntry* entry = Listeners.Next; entry != &Listeners; entry = entry->Next)
-        if (entry->Function == function && entry->Data == data)
+        if (entry->Function == function && entry->Data == data) {
             entry->Dead = 1;
+            Wake();
+        }
 }
 
 datEvent* cmcEvMan::MakeEvent(int type, uint8_t mode, intptr_t p1, intptr_t p2, const void* data,
@@ -201,6 +203,7 @@ void cmcEvMan::Deliver(datEvent* event)
         auto* entry = new QueueEntry{&Queue, Queue.Prev, event, 1, 0};
         Queue.Prev->Next = entry;
         Queue.Prev = entry;
+        Wake();
         return;
     }
     Dispatch(event);
@@ -237,6 +240,25 @@ void cmcEvMan::DispatchQueued()
     PurgeQueue();
     PurgeListeners();
     m_inTick = false;
+    // Asleep until the next post or unsubscribe; events posted during this
+    // delivery, and entries a running walk still stands on, keep it awake.
+    if (Queue.Next == &Queue && !HasDeadListeners())
+        Task->SetPeriod(-1);
+}
+
+void cmcEvMan::Wake()
+{
+    // A running tick keeps its pace: only a sleeping task is started.
+    if (Task && Task->IsStopped())
+        Task->SetPeriod(TickMs);
+}
+
+bool cmcEvMan::HasDeadListeners() const
+{
+    for (const ListenerEntry* entry = Listeners.Next; entry != &Listeners; entry = entry->Next)
+        if (entry->Dead)
+            return true;
+    return false;
 }
 
 void cmcEvMan::PurgeQueue()
@@ -283,4 +305,9 @@ int cmcEvMan::QueuedCount() const
     for (const QueueEntry* entry = Queue.Next; entry != &Queue; entry = entry->Next)
         ++count;
     return count;
+}
+
+bool cmcEvMan::IsTicking() const
+{
+    return Task && !Task->IsStopped();
 }

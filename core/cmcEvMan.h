@@ -87,7 +87,8 @@ public:
 using cmcEvListener = void (*)(void* data, datEvent* event);
 
 // The process-wide event bus: send (at once, newest listener first), post
-// (delivered by the 10 ms tick) and ask (at once, answers collected).
+// (delivered by the 10 ms tick, which runs only while there is something to
+// deliver or purge) and ask (at once, answers collected).
 class cmcEvMan {
 public:
     cmcEvMan();
@@ -111,9 +112,11 @@ public:
     void AnswerTextValue(const char* text, int32_t value);
     void AnswerData(const void* data, uint32_t length);
 
-    // Diagnostics: entries still linked (dead ones included) and queued events.
+    // Diagnostics: entries still linked (dead ones included), queued events,
+    // and whether the delivery tick is running.
     int ListenerEntryCount() const;
     int QueuedCount() const;
+    bool IsTicking() const;
 
 private:
     struct ListenerEntry {
@@ -131,8 +134,12 @@ private:
         int Done;
     };
 
+    static constexpr int TickMs = 10;
+
     static void OnTick(void* data, cmcTask* task);
     void DispatchQueued();
+    void Wake();
+    bool HasDeadListeners() const;
     static datEvent* MakeEvent(int type, uint8_t mode, intptr_t p1, intptr_t p2, const void* data,
                                uint32_t length);
     static void FreeEvent(datEvent* event);

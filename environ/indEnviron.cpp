@@ -72,9 +72,7 @@ indEnviron::indEnviron(const char* mutexName, const char* settingsKey)
     : MutexName(mutexName ? mutexName : ""), SettingsKey(settingsKey ? settingsKey : "")
 {
     Recent = std::make_unique<cmcRecent>(RecentCapacity);
-    OptU = 1;
-    OptK = 1;
-    OptM = 9;
+    SetRadioOptions(1, 1, 9);
     Destination = ' ';
     AdjustKeyword = DefaultAdjustKeyword;
     AdjustCode = DefaultAdjustCode;
@@ -107,17 +105,31 @@ void indEnviron::SetDefaults()
     FontSizePercentage = 100;
     ToolbarVisible = 1;
 
+    SetDefaultWindowBounds();
+
+    SplitterV = 200;
+    ModelType = 3;
+    AdjustKeyword = DefaultAdjustKeyword;
+    AdjustCode = DefaultAdjustCode;
+}
+
+void indEnviron::SetDefaultWindowBounds()
+{
     const int screenWidth = ScreenWidth();
     const int screenHeight = ScreenHeight();
     Width = std::min(static_cast<std::int32_t>(screenWidth * 0.9), 800);
     Height = std::min(static_cast<std::int32_t>(screenHeight * 0.9), 600);
     Left = (screenWidth - Width) / 2;
     Top = static_cast<std::int32_t>((screenHeight - Height) * 0.3);
+    WindowBoundsDefault = true;
+}
 
-    SplitterV = 200;
-    ModelType = 3;
-    AdjustKeyword = DefaultAdjustKeyword;
-    AdjustCode = DefaultAdjustCode;
+void indEnviron::PlaceDefaultWindow()
+{
+    if (!WindowBoundsDefault)
+        return;
+    SetDefaultWindowBounds();
+    WindowBoundsDefault = false;
 }
 
 void indEnviron::Load()
@@ -137,6 +149,7 @@ void indEnviron::Load()
         FontSizePercentage = std::clamp(ReadDword(store, ViewKey, "FontSize Percentage"), 25, 1000);
         ToolbarVisible = ReadDword(store, ViewKey, "Toolbar Visible") != 0 ? 1 : 0;
 
+        WindowBoundsDefault = false;
         Left = ReadDword(store, WindowKey, "Left");
         Top = ReadDword(store, WindowKey, "Top");
         Width = ReadDword(store, WindowKey, "Width");
@@ -157,11 +170,14 @@ void indEnviron::Load()
 
         ModelType = static_cast<std::uint8_t>(ReadDword(store, SetupKey, "ModelType") & 0xFF);
         std::uint32_t etcData = static_cast<std::uint32_t>(ReadDword(store, SetupKey, "Etc Data"));
-        if (!UnpackEtcData(etcData, OptU, OptK, OptM)) {
-            OptU = 1;
-            OptK = 1;
-            OptM = 9;
+        std::uint8_t u = 1, k = 1;
+        std::int32_t m = 9;
+        if (!UnpackEtcData(etcData, u, k, m)) {
+            u = 1;
+            k = 1;
+            m = 9;
         }
+        SetRadioOptions(u, k, m);
 
         // An empty keyword turns adjust mode off for good.
         AdjustEnabled = 0;
@@ -208,6 +224,13 @@ void indEnviron::Save()
         store.Sync();
     } catch (...) {
     }
+}
+
+void indEnviron::SetRadioOptions(int u, int k, std::int32_t m)
+{
+    RadioU = u != 0 ? 1 : 0;
+    RadioK = k != 0 ? 1 : 0;
+    RadioM = std::clamp(m, 0, RecallLastMax);
 }
 
 std::uint32_t indEnviron::PackEtcData(std::uint8_t u, std::uint8_t k, std::int32_t m)

@@ -1,6 +1,8 @@
 #include "platform/CustomGrid.h"
 
 #include <QAbstractScrollArea>
+#include <QApplication>
+#include <QCoreApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -11,7 +13,6 @@
 
 #include <algorithm>
 
-#include "platform/AnsiText.h"
 #include "platform/DeviceCanvas.h"
 #include "platform/QtBridge.h"
 #include "platform/QtKeys.h"
@@ -94,6 +95,17 @@ TCustomGrid::TCustomGrid(TWinControl* owner) : TWinControl(owner, new GridArea),
 TCustomGrid::~TCustomGrid()
 {
     m_parts->Area->Detach();
+}
+
+// The client area is the viewport: the scroll bars and the frame are not in it.
+QWidget* TCustomGrid::ClientWidget() const
+{
+    return m_parts && m_parts->Area ? m_parts->Area->viewport() : TWinControl::ClientWidget();
+}
+
+void TCustomGrid::PlaceClient()
+{
+    UpdateScrollBars();
 }
 
 void TCustomGrid::SetColCount(int count)
@@ -265,19 +277,30 @@ int TCustomGrid::VisibleRowCount() const
     return std::max(count, RowCount() > m_fixedRows ? 1 : 0);
 }
 
+// The ranges depend on the client area, and the client area on which bars
+// the ranges bring: lay the area out at once until the two agree, so that
+// the client size is right straight after, shown or hidden.
 void TCustomGrid::UpdateScrollBars()
 {
-    if (!m_parts || !m_parts->Area)
+    if (!m_parts || !m_parts->Area || m_updatingScrollBars)
         return;
     m_updatingScrollBars = true;
-    QScrollBar* horizontal = m_parts->Area->horizontalScrollBar();
-    QScrollBar* vertical = m_parts->Area->verticalScrollBar();
-    horizontal->setRange(0, std::max(0, MaxLeftCol() - m_fixedCols));
-    horizontal->setPageStep(std::max(1, VisibleColCount()));
-    horizontal->setValue(m_leftCol - m_fixedCols);
-    vertical->setRange(0, std::max(0, MaxTopRow() - m_fixedRows));
-    vertical->setPageStep(std::max(1, VisibleRowCount()));
-    vertical->setValue(m_topRow - m_fixedRows);
+    GridArea* area = m_parts->Area;
+    QScrollBar* horizontal = area->horizontalScrollBar();
+    QScrollBar* vertical = area->verticalScrollBar();
+    for (int pass = 0; pass < 3; ++pass) {
+        const QSize before = area->viewport()->size();
+        horizontal->setRange(0, std::max(0, MaxLeftCol() - m_fixedCols));
+        horizontal->setPageStep(std::max(1, VisibleColCount()));
+        horizontal->setValue(m_leftCol - m_fixedCols);
+        vertical->setRange(0, std::max(0, MaxTopRow() - m_fixedRows));
+        vertical->setPageStep(std::max(1, VisibleRowCount()));
+        vertical->setValue(m_topRow - m_fixedRows);
+        QEvent layout(QEvent::LayoutRequest);
+        QCoreApplication::sendEvent(area, &layout);
+        if (area->viewport()->size() == before)
+            break;
+    }
     horizontal->setTracking(m_options & goThumbTracking);
     vertical->setTracking(m_options & goThumbTracking);
     m_updatingScrollBars = false;
@@ -597,12 +620,32 @@ bool TCustomGrid::ViewportEvent(QEvent* event)
         PaintCells(TRect{r.left(), r.top(), r.right() + 1, r.bottom() + 1});
         return true;
     }
-    case QEvent::MouseButtonPress: {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+        // The toolkit brings the second press of a double click as the double
+        // click alone; it is a press too, with the double-click state.
         auto* mouse = static_cast<QMouseEvent*>(event);
+        const bool doubled = event->type() == QEvent::MouseButtonDblClick;
         int x = int(mouse->position().x()), y = int(mouse->position().y());
-        if (CanFocus() && !Focused())
+        if (CanFocus() && !Focused()) {
             SetFocus();
-        if (mouse->button() == Qt::LeftButton) {
+            // A press on a window that is not the active one activates it. The
+            // window system says so only later; the press's handlers need the
+            // grid to hold the keyboard focus now (the popup menu follows it).
+            QWidget* window = m_parts->Area->window();
+            if (!window->isActiveWindow()) {
+                window->activateWindow();
+                QApplication::setActiveWindow(window);
+            }
+        }
+        TShiftState shift = ShiftOf(mouse->modifiers(), mouse->buttons());
+        if (doubled)
+            shift |= ssDouble;
+        if (mouse->button() == Qt::LeftButton && doubled) {
+            // Only the left button double-clicks.
+            if (OnDblClick)
+                OnDblClick(this);
+        } else if (mouse->button() == Qt::LeftButton) {
             int col, row;
             MouseToCell(x, y, col, row);
             if (col >= m_fixedCols && row >= m_fixedRows)
@@ -612,7 +655,7 @@ bool TCustomGrid::ViewportEvent(QEvent* event)
             m_dragY = y;
         }
         if (OnMouseDown)
-            OnMouseDown(this, ButtonOf(mouse->button()), ShiftOf(mouse->modifiers(), mouse->buttons()), x, y);
+            OnMouseDown(this, ButtonOf(mouse->button()), shift, x, y);
         return true;
     }
     case QEvent::MouseButtonRelease: {
@@ -624,11 +667,6 @@ bool TCustomGrid::ViewportEvent(QEvent* event)
         }
         if (OnMouseUp)
             OnMouseUp(this, ButtonOf(mouse->button()), ShiftOf(mouse->modifiers(), mouse->buttons()), x, y);
-        return true;
-    }
-    case QEvent::MouseButtonDblClick: {
-        if (OnDblClick)
-            OnDblClick(this);
         return true;
     }
     case QEvent::MouseMove: {
@@ -678,9 +716,8 @@ bool TCustomGrid::WidgetEvent(QEvent* event)
             OnKeyDown(this, key, ShiftOf(keyEvent->modifiers()));
         if (key)
             KeyDefault(key);
-        if (OnKeyPress && !(keyEvent->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-            std::string typed = QStringToAnsi(keyEvent->text());
-            for (char c : typed) {
+        if (OnKeyPress) {
+            for (char c : TypedCharactersOf(keyEvent)) {
                 char character = c;
                 OnKeyPress(this, character);
             }

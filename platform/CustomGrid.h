@@ -99,6 +99,9 @@ public:
     std::function<void(TCustomGrid* sender, TShiftState shift, int x, int y)> OnMouseMove;
     std::function<void(TCustomGrid* sender)> OnDblClick;
 
+    // Platform-internal: the viewport, where cells are drawn and children go.
+    QWidget* ClientWidget() const override;
+
     // Platform-internal: the viewport's paint and input.
     void PaintCells(const TRect& area);
     bool ViewportEvent(QEvent* event);
@@ -117,6 +120,7 @@ protected:
     virtual void FocusOut();
 
     bool WidgetEvent(QEvent* event) override;
+    void PlaceClient() override;
 
 private:
     int FixedWidth() const;

@@ -10,6 +10,8 @@
 
 namespace {
 
+bool g_boxScripted = false;
+
 std::string ExeFileName()
 {
     std::string path = Application ? Application->ExeName() : std::string();
@@ -31,7 +33,7 @@ void FatalAppError(const char* text)
     if (!reported) {
         reported = true;
         std::string title = ExeFileName();
-        if (MessageBoxScript::Active())
+        if (g_boxScripted || MessageBoxScript::Active())
             LogScriptedBox(nullptr, message, title.c_str(), MB_OK | MB_ICONERROR);
         else if (Application)
             MessageBox(nullptr, message, title.c_str(), MB_OK | MB_ICONERROR);
@@ -39,4 +41,9 @@ void FatalAppError(const char* text)
     std::fflush(stdout);
     std::fflush(stderr);
     std::_Exit(3);
+}
+
+void SetFatalBoxScripted(bool scripted)
+{
+    g_boxScripted = scripted;
 }

@@ -1,5 +1,6 @@
 #include "platform/Form.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QMainWindow>
@@ -25,10 +26,23 @@ QMainWindow* NewWindow()
 
 }  // namespace
 
-TForm::TForm(TWinControl* owner) : TWinControl(owner, NewWindow())
+// The widget of the window that had the focus last. The toolkit forgets it
+// when the window is disabled; the window's own record does not.
+struct TForm::FocusTrack {
+    QPointer<QWidget> Last;
+};
+
+TForm::TForm(TWinControl* owner) : TWinControl(owner, NewWindow()), m_focus(std::make_unique<FocusTrack>())
 {
     Hide();
     SetBounds(0, 0, 640, 480);
+    QWidget* window = Widget();
+    if (auto* application = qobject_cast<QApplication*>(QCoreApplication::instance()))
+        QObject::connect(application, &QApplication::focusChanged, window, [this, window](QWidget*, QWidget* now) {
+            // Focus that leaves for another window, or for none, stays recorded here.
+            if (now && now != window && now->window() == window)
+                m_focus->Last = now;
+        });
 }
 
 void TForm::BoundsChanged()
@@ -110,6 +124,38 @@ bool TForm::NormalBounds(TRect& rect) const
     }
     rect = TRect{Left(), Top(), Left() + Width(), Top() + Height()};
     return true;
+}
+
+QWidget* TForm::ActiveWidget() const
+{
+    QWidget* window = Widget();
+    if (!window)
+        return nullptr;
+    // The toolkit's own answer while it has one: it follows focus moves made
+    // while the window is inactive too.
+    QWidget* focus = window->focusWidget();
+    if (focus && focus != window)
+        return focus;
+    return m_focus->Last.data();
+}
+
+bool TForm::IsActiveControl(const TWinControl* control) const
+{
+    QWidget* widget = control ? control->Widget() : nullptr;
+    return widget && widget == ActiveWidget();
+}
+
+void TForm::SetFocus()
+{
+    QWidget* window = Widget();
+    if (!window)
+        return;
+    window->activateWindow();
+    QWidget* active = ActiveWidget();
+    if (active && active->isVisible() && active->isEnabled())
+        active->setFocus(Qt::ActiveWindowFocusReason);
+    else
+        TWinControl::SetFocus();
 }
 
 bool TForm::QueryAndClose()

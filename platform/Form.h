@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/Screen.h"
@@ -31,6 +32,13 @@ public:
     // false when the window has none to tell.
     bool NormalBounds(TRect& rect) const;
 
+    // The control the window keeps its keyboard focus in: the one that had it
+    // last, also while the window is not the active one (a box is open) or is
+    // disabled, which takes the focus itself away.
+    bool IsActiveControl(const TWinControl* control) const;
+    // Activates the window and gives the focus back to its active control.
+    void SetFocus() override;
+
     // canClose starts true; set false to keep the window open.
     std::function<void(bool& canClose)> OnCloseQuery;
     // action starts as caHide; caNone keeps the window open, caFree deletes the form.
@@ -47,6 +55,10 @@ protected:
 
 private:
     bool QueryAndClose();  // true when the window may go
+    QWidget* ActiveWidget() const;
+
+    struct FocusTrack;
+    std::unique_ptr<FocusTrack> m_focus;
 
     bool m_defaultPosition = false;
     bool m_shownOnce = false;

@@ -1,83 +1,194 @@
 #include "platform/HelpViewer.h"
 
-#include <QDesktopServices>
-#include <QFileInfo>
+#include <QAction>
+#include <QPointer>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QToolBar>
 #include <QUrl>
+#include <QVBoxLayout>
+#include <QWidget>
 
 #include "platform/AnsiText.h"
-#include "platform/MessageBox.h"
+#include "platform/QtBridge.h"
+#include "platform/WinControl.h"
 
 namespace {
 
-struct Script {
-    bool Active = false;
-    bool Succeeds = true;
-    std::vector<std::string> Opened;
+constexpr int StartWidth = 640;
+constexpr int StartHeight = 600;
+
+HelpBook& Book()
+{
+    static HelpBook book;
+    return book;
+}
+
+const HelpPageSource* FindPage(const std::string& name)
+{
+    for (const HelpPageSource& page : Book().Pages)
+        if (page.Name == name)
+            return &page;
+    return nullptr;
+}
+
+std::string NameOf(const QUrl& url)
+{
+    // Links are bare page names; the browser resolves them against the page
+    // shown, which gives the same bare name.
+    std::string name = QStringToAnsi(url.path());
+    const size_t slash = name.find_last_of('/');
+    return slash == std::string::npos ? name : name.substr(slash + 1);
+}
+
+// Pages come from the book, never from disk or the network.
+class HelpBrowser : public QTextBrowser {
+public:
+    explicit HelpBrowser(QWidget* parent) : QTextBrowser(parent)
+    {
+        setObjectName("HelpBrowser");
+        setOpenExternalLinks(false);
+        setOpenLinks(true);
+    }
+
+    QVariant loadResource(int type, const QUrl& url) override
+    {
+        if (type != QTextDocument::HtmlResource)
+            return QVariant();
+        const HelpPageSource* page = FindPage(NameOf(url));
+        if (!page)
+            page = FindPage(Book().Contents);
+        return page ? QVariant(QString::fromLatin1(page->Html)) : QVariant();
+    }
 };
 
-Script& TheScript()
-{
-    static Script script;
-    return script;
-}
-
-bool OpenWithDesktop(const std::string& path)
-{
-    Script& script = TheScript();
-    if (script.Active) {
-        script.Opened.push_back(path);
-        return script.Succeeds;
+class HelpWindow : public QWidget {
+public:
+    HelpWindow()
+    {
+        setObjectName("HelpWindow");
+        setAttribute(Qt::WA_DeleteOnClose, false);
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        auto* tools = new QToolBar(this);
+        tools->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        Browser = new HelpBrowser(this);
+        QAction* contents = tools->addAction("Contents");
+        QAction* back = tools->addAction("Back");
+        QAction* forward = tools->addAction("Forward");
+        back->setEnabled(false);
+        forward->setEnabled(false);
+        connect(contents, &QAction::triggered, this, [this] { Go(Book().Contents); });
+        connect(back, &QAction::triggered, Browser, &QTextBrowser::backward);
+        connect(forward, &QAction::triggered, Browser, &QTextBrowser::forward);
+        connect(Browser, &QTextBrowser::backwardAvailable, back, &QAction::setEnabled);
+        connect(Browser, &QTextBrowser::forwardAvailable, forward, &QAction::setEnabled);
+        connect(Browser, &QTextBrowser::sourceChanged, this, [this] { UpdateTitle(); });
+        layout->addWidget(tools);
+        layout->addWidget(Browser);
+        resize(StartWidth, StartHeight);
     }
-    // A file URL, never a command line: the name cannot turn into arguments.
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(AnsiToQString(path)));
-}
 
-std::string ContextLine(int context)
+    void ApplyFont()
+    {
+        const QFont font = ToQFont(Book().Font);
+        Browser->setFont(font);
+        Browser->document()->setDefaultFont(font);
+    }
+
+    void Go(const std::string& name)
+    {
+        const std::string target = FindPage(name) ? name : Book().Contents;
+        // The same page again is no step of the history.
+        if (NameOf(Browser->source()) == target)
+            return;
+        Browser->setSource(QUrl(AnsiToQString(target)), QTextDocument::HtmlResource);
+    }
+
+    void UpdateTitle()
+    {
+        const QString page = Browser->documentTitle();
+        const QString book = AnsiToQString(Book().Title);
+        setWindowTitle(page.isEmpty() ? book : book + " - " + page);
+    }
+
+    HelpBrowser* Browser = nullptr;
+};
+
+QPointer<HelpWindow>& TheWindow()
 {
-    return context ? "\n\nHelp context: " + std::to_string(context) : std::string();
+    static QPointer<HelpWindow> window;
+    return window;
 }
 
 }  // namespace
 
-THelpOutcome ShowHelpFile(TWinControl* owner, const std::string& path, int context, const std::string& title)
+void ShowHelpWindow(TWinControl* owner, const HelpBook& book, const std::string& page)
 {
-    if (!QFileInfo(AnsiToQString(path)).isFile()) {
-        const std::string text = "The help file was not found:\n" + path + ContextLine(context);
-        MessageBox(owner, text.c_str(), title.c_str(), MB_OK | MB_ICONERROR);
-        return hoMissing;
+    Book() = book;
+    QPointer<HelpWindow>& window = TheWindow();
+    if (!window) {
+        // A window of its own, so that it neither blocks nor stays above the
+        // program's; it goes when the owner's window goes.
+        window = new HelpWindow;
+        if (owner && owner->Widget())
+            QObject::connect(owner->Widget(), &QObject::destroyed, window, [] { CloseHelpWindow(); });
     }
-    if (!OpenWithDesktop(path)) {
-        const std::string text = "The help file could not be opened:\n" + path +
-                                 "\n\nNo program on this desktop opens this kind of file." + ContextLine(context);
-        MessageBox(owner, text.c_str(), title.c_str(), MB_OK | MB_ICONERROR);
-        return hoNotOpened;
-    }
-    return hoOpened;
+    window->ApplyFont();
+    window->Go(page);
+    window->UpdateTitle();
+    if (window->isMinimized())
+        window->showNormal();
+    else
+        window->show();
+    window->raise();
+    window->activateWindow();
 }
 
-namespace HelpViewerScript {
-
-void Begin()
+void CloseHelpWindow()
 {
-    Script& script = TheScript();
-    script.Active = true;
-    script.Succeeds = true;
-    script.Opened.clear();
+    delete TheWindow().data();
 }
 
-void End()
+namespace HelpWindowProbe {
+
+bool IsOpen()
 {
-    TheScript().Active = false;
+    return TheWindow() && TheWindow()->isVisible();
 }
 
-void SetOpenSucceeds(bool succeeds)
+std::string Page()
 {
-    TheScript().Succeeds = succeeds;
+    return TheWindow() ? NameOf(TheWindow()->Browser->source()) : std::string();
 }
 
-const std::vector<std::string>& Opened()
+std::string PageTitle()
 {
-    return TheScript().Opened;
+    return TheWindow() ? QStringToAnsi(TheWindow()->Browser->documentTitle()) : std::string();
 }
 
-}  // namespace HelpViewerScript
+std::string WindowTitle()
+{
+    return TheWindow() ? QStringToAnsi(TheWindow()->windowTitle()) : std::string();
+}
+
+std::vector<std::string> Links()
+{
+    std::vector<std::string> links;
+    if (!TheWindow())
+        return links;
+    const QTextDocument* document = TheWindow()->Browser->document();
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (format.isAnchor() && !format.anchorHref().isEmpty()) {
+                const std::string href = QStringToAnsi(format.anchorHref());
+                if (links.empty() || links.back() != href)
+                    links.push_back(href);
+            }
+        }
+    return links;
+}
+
+}  // namespace HelpWindowProbe

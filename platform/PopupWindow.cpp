@@ -83,6 +83,39 @@ void TPopupWindow::SetCaption(const std::string& caption)
         widget->setWindowTitle(AnsiToQString(caption));
 }
 
+void TPopupWindow::SetFixedBorder(bool fixed)
+{
+    m_fixedBorder = fixed;
+    QWidget* widget = Widget();
+    if (!widget)
+        return;
+    if (fixed) {
+        ApplyFixedSize();
+    } else {
+        widget->setMinimumSize(0, 0);
+        widget->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
+}
+
+void TPopupWindow::ApplyFixedSize()
+{
+    if (QWidget* widget = Widget())
+        widget->setFixedSize(widget->size());
+}
+
+void TPopupWindow::BoundsChanged()
+{
+    QWidget* widget = Widget();
+    // The program's own sizes pass; only the user's are held back.
+    if (m_fixedBorder && widget) {
+        widget->setMinimumSize(0, 0);
+        widget->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
+    TWinControl::BoundsChanged();
+    if (m_fixedBorder)
+        ApplyFixedSize();
+}
+
 void TPopupWindow::ShowActive()
 {
     Show();

@@ -25,6 +25,11 @@ public:
     std::string Caption() const;  // ANSI
     void SetCaption(const std::string& caption);
 
+    // A fixed border: the window keeps the size the program gives it, and
+    // the window system is told so (equal minimum and maximum size).
+    void SetFixedBorder(bool fixed);
+    bool FixedBorder() const { return m_fixedBorder; }
+
     // Shows the window and makes it the active one.
     void ShowActive();
     void Close();  // runs OnClose, as the close box does
@@ -50,6 +55,7 @@ public:
     QWidget* ClientWidget() const override;
 
 protected:
+    void BoundsChanged() override;
     bool WidgetEvent(QEvent* event) override;
     bool IsTopLevel() const override { return true; }
 
@@ -60,6 +66,9 @@ private:
 
     struct Impl;
     std::unique_ptr<Impl> m_impl;
+    void ApplyFixedSize();
+
     bool m_releasing = false;
     bool m_destroying = false;
+    bool m_fixedBorder = false;
 };

@@ -56,10 +56,15 @@ bool SerialPort::Fail(const std::string& what, int error)
     Error = Path + ": " + what;
     if (error != 0)
         Error += std::string(": ") + std::strerror(error);
-    if (error == EACCES || error == EPERM)
-        Error += " (serial ports need membership of the dialout group)";
-    std::fprintf(stderr, "Serial port %s\n", Error.c_str());
+    ErrorNumber = error;
+    std::fprintf(stderr, "Serial port %s%s\n", Error.c_str(),
+                 IsPermissionError(error) ? " (serial ports need membership of the dialout group)" : "");
     return false;
+}
+
+bool SerialPort::IsPermissionError(int error)
+{
+    return error == EACCES || error == EPERM;
 }
 
 bool SerialPort::Open(const std::string& devicePath)
@@ -68,6 +73,7 @@ bool SerialPort::Open(const std::string& devicePath)
         return false;
     Path = devicePath;
     Error.clear();
+    ErrorNumber = 0;
     int fd = ::open(devicePath.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return Fail("cannot open", errno);
@@ -154,7 +160,9 @@ bool SerialPort::Configure(uint32_t baudRate, int dataBits, StopBitsKind stopBit
 
 bool SerialPort::Purge()
 {
-    return IsOpen() && ::tcflush(Fd, TCIOFLUSH) == 0;
+    if (!IsOpen())
+        return false;
+    return ::tcflush(Fd, TCIOFLUSH) == 0 || Fail("cannot drop what it holds", errno);
 }
 
 int SerialPort::InQueue() const

@@ -38,8 +38,13 @@ public:
     int Write(const void* bytes, int count);
 
     const std::string& DevicePath() const { return Path; }
-    // Why the last Open or Configure failed, for the user.
+    // Why the last Open, Purge or Configure failed, for the user: the device
+    // path, what failed and the system's reason. The system's error number
+    // goes with it, 0 when the failure had none.
     const std::string& LastError() const { return Error; }
+    int LastErrorNumber() const { return ErrorNumber; }
+    // The user may not open the device (EACCES, EPERM).
+    static bool IsPermissionError(int error);
 
     // The device of COM port n: the settings' mapping, a mapping made by
     // MapPortForProcess, or /dev/ttyUSB(n-1).
@@ -54,4 +59,5 @@ private:
     int Fd = -1;
     std::string Path;
     std::string Error;
+    int ErrorNumber = 0;
 };

@@ -14,6 +14,7 @@ namespace {
 
 struct TimerSlot {
     virtual void Fire() = 0;
+    virtual bool IsTicking() const = 0;
     virtual void Restart() = 0;
     virtual void Forget() = 0;  // the loop went away: the timer id is void
 protected:
@@ -76,6 +77,8 @@ struct TTimer::Impl final : TimerSlot {
     }
 
     void Forget() override { TimerId = 0; }
+
+    bool IsTicking() const override { return Owner->m_enabled && Owner->m_interval != 0; }
 
     void Fire() override
     {
@@ -147,4 +150,16 @@ void TTimer::SetInterval(unsigned ms)
 void TTimer::Update()
 {
     m_impl->Restart();
+}
+
+void FireTimersForTest()
+{
+    if (g_host)
+        return;  // the loop fires them
+    const std::vector<TimerSlot*> timers = AllTimers();
+    for (TimerSlot* slot : timers) {
+        const auto& now = AllTimers();
+        if (std::find(now.begin(), now.end(), slot) != now.end() && slot->IsTicking())
+            slot->Fire();
+    }
 }

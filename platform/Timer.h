@@ -28,3 +28,9 @@ private:
     struct Impl;
     std::unique_ptr<Impl> m_impl;
 };
+
+// Test seam for a process without a message loop (the fuzz targets): fires
+// every enabled timer once, as one turn of a loop would after their intervals
+// have passed. A timer a handler deletes is skipped; one it makes waits for
+// the next call.
+void FireTimersForTest();

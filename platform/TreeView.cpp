@@ -48,6 +48,14 @@ TTreeView::TTreeView(TWinControl* owner)
             handler(m_nodes->NodeOf(item));
     });
     QObject::connect(m_impl->Tree, &QTreeWidget::itemCollapsed, context, [this](QTreeWidgetItem* item) {
+        // A selection that the collapse hides moves to the collapsed node, as
+        // a desktop tree does, with its change event.
+        for (QTreeWidgetItem* above = m_impl->Tree->currentItem(); above; above = above->parent()) {
+            if (above->parent() == item) {
+                m_impl->Tree->setCurrentItem(item);
+                break;
+            }
+        }
         if (auto handler = OnCollapsed)
             handler(m_nodes->NodeOf(item));
     });

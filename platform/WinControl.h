@@ -33,9 +33,9 @@ public:
     bool Enabled() const;
     void SetEnabled(bool enabled);
 
-    bool Focused() const;
+    bool Focused() const;  // has the keyboard focus this instant
     bool CanFocus() const;
-    void SetFocus();
+    virtual void SetFocus();
 
     void Invalidate();  // repaint soon
     void Repaint();     // repaint now

@@ -61,27 +61,8 @@ void cuiMenu::Build()
 
 int cuiMenu::AddLevel(TMenuItem* parent, const std::string& bodyKey, int firstLine, cuiMenu* source)
 {
-    int used = 0;
-    size_t depth = 0;
-    TMenuItem* last = nullptr;
-    for (;;) {
-        std::string line = GTex->GetLine(bodyKey, firstLine + used);
-        if (!line.empty() && line[0] == '#')
-            break;
-        size_t lineDepth = BodyLineDepth(line);
-        if (used == 0) {
-            last = AddItem(parent, line, source);
-            depth = lineDepth;
-        } else if (lineDepth > depth) {
-            used += AddLevel(last, bodyKey, firstLine + used, source) - 1;
-        } else if (lineDepth < depth) {
-            break;
-        } else {
-            last = AddItem(parent, line, source);
-        }
-        ++used;
-    }
-    return used;
+    return AddBodyLevel(*GTex, bodyKey, firstLine, parent,
+                        [&](TMenuItem* at, const std::string& line) { return AddItem(at, line, source); });
 }
 
 TMenuItem* cuiMenu::AddItem(TMenuItem* parent, const std::string& line, cuiMenu* source)

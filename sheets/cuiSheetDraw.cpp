@@ -7,6 +7,7 @@
 #include "core/TextHelpers.h"
 #include "platform/Canvas.h"
 #include "platform/ImageList.h"
+#include "platform/InplaceEdit.h"
 #include "platform/Printer.h"
 #include "sheets/ItemNames.h"
 #include "sheets/cmcCellCapsule.h"
@@ -95,7 +96,7 @@ void cuiSheet::OnDrawCell(TCustomGrid*, int col, int row, const TRect& rect, TGr
     }
 
     TColor ground;
-    const bool editorShown = false;  // the in-place editor comes with editing
+    const bool editorShown = Editor && Editor->Visible();
     if (Printer)
         ground = IsPlainGround(cell->Color) ? White : DarkGrey;
     else if (highlighted)

@@ -63,10 +63,10 @@ void cuiSheet::OnKeyDown(uint16_t& key, TShiftState shift)
         break;
     case VK_UP:
     case VK_DOWN:
-        // Ctrl+Up and Ctrl+Down belong to the popup menu's shortcuts.
-        if ((shift & (ssShift | ssAlt | ssCtrl)) == ssCtrl)
-            return;
-        Move(0, key == VK_UP ? -1 : 1);
+        // Ctrl+Up and Ctrl+Down belong to the popup menu's shortcuts; when no
+        // entry took them they do nothing, not even the grid's own move.
+        if ((shift & (ssShift | ssAlt | ssCtrl)) != ssCtrl)
+            Move(0, key == VK_UP ? -1 : 1);
         break;
     default:
         if (key >= VK_F1 && key <= VK_F12) {

@@ -62,27 +62,8 @@ void cuiTree::Build()
 
 int cuiTree::AddLevel(TTreeNode* parent, const std::string& bodyKey, int firstLine)
 {
-    int used = 0;
-    size_t depth = 0;
-    TTreeNode* last = nullptr;
-    for (;;) {
-        std::string line = GTex->GetLine(bodyKey, firstLine + used);
-        if (!line.empty() && line[0] == '#')
-            break;
-        size_t lineDepth = BodyLineDepth(line);
-        if (used == 0) {
-            last = AddNode(parent, line);
-            depth = lineDepth;
-        } else if (lineDepth > depth) {
-            used += AddLevel(last, bodyKey, firstLine + used) - 1;
-        } else if (lineDepth < depth) {
-            break;
-        } else {
-            last = AddNode(parent, line);
-        }
-        ++used;
-    }
-    return used;
+    return AddBodyLevel(*GTex, bodyKey, firstLine, parent,
+                        [&](TTreeNode* at, const std::string& line) { return AddNode(at, line); });
 }
 
 TTreeNode* cuiTree::AddNode(TTreeNode* parent, const std::string& line)

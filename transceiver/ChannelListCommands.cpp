@@ -56,6 +56,17 @@ bool ClipToList(int32_t& first, int32_t& last, int32_t a, int32_t b)
     return first <= last;
 }
 
+// The range a clearing, deleting or inserting command works on, within its
+// list; false when the list or the program cannot take such a command.
+bool EditableRange(const ChannelListContext& context, const cmcCellCapsule* record, const datCh* channel,
+                   int32_t a, int32_t b, int32_t& first, int32_t& last)
+{
+    if (!datCh::LimitFlag(channel->Kind) || !context.DefaultImage)
+        return false;
+    CommandRange(record, channel, first, last);
+    return ClipToList(first, last, a, b);
+}
+
 // Copies channels unchanged (no model fit): moves within the same image.
 void MoveRecords(uint8_t* image, uint8_t kind, int32_t from, int32_t to, int32_t count)
 {
@@ -164,11 +175,8 @@ void MoveChannels(cmcCellCapsule* record, datCh* channel, int32_t a, int32_t b, 
 void ClearChannels(const ChannelListContext& context, cmcCellCapsule* record, datCh* channel, int32_t a,
                    int32_t b)
 {
-    if (!datCh::LimitFlag(channel->Kind) || !context.DefaultImage)
-        return;
     int32_t first, last;
-    CommandRange(record, channel, first, last);
-    if (!ClipToList(first, last, a, b))
+    if (!EditableRange(context, record, channel, a, b, first, last))
         return;
     if (ConfirmBox("GI_AppMess_Conv_Clear") != IDOK)
         return;
@@ -179,11 +187,8 @@ void ClearChannels(const ChannelListContext& context, cmcCellCapsule* record, da
 void DeleteChannels(const ChannelListContext& context, cmcCellCapsule* record, datCh* channel, int32_t a,
                     int32_t b)
 {
-    if (!datCh::LimitFlag(channel->Kind) || !context.DefaultImage)
-        return;
     int32_t first, last;
-    CommandRange(record, channel, first, last);
-    if (!ClipToList(first, last, a, b))
+    if (!EditableRange(context, record, channel, a, b, first, last))
         return;
     const int32_t n = last - first + 1;
     if (!IsChannelRangeEmpty(*channel, first, last) && ConfirmBox("GI_AppMess_Conv_Delete") != IDOK)
@@ -200,11 +205,8 @@ void DeleteChannels(const ChannelListContext& context, cmcCellCapsule* record, d
 void InsertChannels(const ChannelListContext& context, cmcCellCapsule* record, datCh* channel, int32_t a,
                     int32_t b)
 {
-    if (!datCh::LimitFlag(channel->Kind) || !context.DefaultImage)
-        return;
     int32_t first, last;
-    CommandRange(record, channel, first, last);
-    if (!ClipToList(first, last, a, b))
+    if (!EditableRange(context, record, channel, a, b, first, last))
         return;
     const int32_t n = last - first + 1;
     if (!IsChannelRangeEmpty(*channel, b - n + 1, b) && ConfirmBox("GI_AppMess_Conv_Overflow") != IDOK)

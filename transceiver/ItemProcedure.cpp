@@ -44,10 +44,8 @@ void LoadWorking(ItemCall& call)
 
 void PopupHelp(ItemCall& call)
 {
-    const int32_t context = call.Main.HelpContextOf(call.Record);
-    // A cell without a topic has no popup; the contents are a menu command.
-    if (context != 0)
-        call.Main.ShowHelp(context);
+    // A cell without a topic of its own gets the contents (context 0).
+    call.Main.ShowHelp(call.Main.HelpContextOf(call.Record));
 }
 
 // The list the current channel belongs to: its bank, or the usable recall list.

@@ -1,5 +1,6 @@
 #include "transceiver/MapRules.h"
 
+#include "environ/indEnviron.h"
 #include "transceiver/ChannelRules.h"
 #include "transceiver/DefaultImageTable.h"
 #include "transceiver/MemoryMap.h"
@@ -95,7 +96,7 @@ void NormaliseImage(cmcEeprom& image, int kind, const cmcEeprom& defaultImage, b
 
     // 4. Radio options.
     if (kind == NK_Read || kind == NK_FileLoaded) {
-        SetRadioOptions(bytes[Duplex] != 0, bytes[IndicationMode] != 0, bytes[RecallMemory]);
+        Environ.SetRadioOptions(bytes[Duplex] != 0, bytes[IndicationMode] != 0, bytes[RecallMemory]);
     } else if (kind == NK_BeforeSave) {
         bytes[Duplex] = RadioOptionU() ? 1 : 0;
         bytes[IndicationMode] = RadioOptionK() ? 1 : 0;

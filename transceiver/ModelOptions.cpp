@@ -19,23 +19,11 @@ bool RadioOptionK()
     return Environ.OptK != 0;
 }
 
-int ClampRecallLast(int32_t m)
-{
-    if (m < 0)
-        return 0;
-    return m > MemoryMap::UsableRecallMax ? MemoryMap::UsableRecallMax : m;
-}
+static_assert(indEnviron::RecallLastMax == MemoryMap::UsableRecallMax);
 
 int UsableRecallLast()
 {
-    return ClampRecallLast(Environ.OptM);
-}
-
-void SetRadioOptions(bool u, bool k, int32_t m)
-{
-    Environ.OptU = u ? 1 : 0;
-    Environ.OptK = k ? 1 : 0;
-    Environ.OptM = ClampRecallLast(m);
+    return Environ.OptM;
 }
 
 bool IsWithinUsableRecall(int32_t index)

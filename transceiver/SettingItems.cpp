@@ -1,5 +1,6 @@
 #include "transceiver/ItemCases.h"
 
+#include "environ/indEnviron.h"
 #include "sheets/ItemNames.h"
 #include "sheets/cmcCellCapsule.h"
 #include "sheets/cmcCellObj.h"
@@ -92,9 +93,9 @@ void OptionList(ItemCall& call, int32_t offset, const char* listKey, bool option
         return;
     Setting(call, offset) = static_cast<uint8_t>(value);
     if (offset == OffIndicationMode)
-        SetRadioOptions(RadioOptionU(), value != 0, UsableRecallLast());
+        Environ.SetRadioOptions(RadioOptionU(), value != 0, UsableRecallLast());
     else
-        SetRadioOptions(value != 0, RadioOptionK(), UsableRecallLast());
+        Environ.SetRadioOptions(value != 0, RadioOptionK(), UsableRecallLast());
 }
 
 void RecallMemoryCell(ItemCall& call)
@@ -102,7 +103,7 @@ void RecallMemoryCell(ItemCall& call)
     int32_t value = UsableRecallLast() + 1;
     if (IntCellHandler(call.Record, &value, RecallCountMin, RecallCountMax, call.ResultByte())) {
         Setting(call, OffRecallMemory) = static_cast<uint8_t>(value - 1);
-        SetRadioOptions(RadioOptionU(), RadioOptionK(), value - 1);
+        Environ.SetRadioOptions(RadioOptionU(), RadioOptionK(), value - 1);
     }
 }
 

@@ -3,7 +3,8 @@
 #include "transceiver/MemoryMap.h"
 #include "transceiver/cmcEeprom.h"
 
-#include <cerrno>
+#include "platform/FileReplacement.h"
+
 #include <cstring>
 
 namespace {
@@ -29,8 +30,10 @@ int32_t HexNumber(const char* digits, int count)
 
 // One chunk of a line as a text-mode stream on a CR LF system hands it over:
 // at most LineBufferSize - 1 bytes, a CR LF pair arriving as one LF, a longer
-// line cut into chunks. The chunk ends at its first NUL, as a C string does. False at the end of the file or on a read error, with nothing read.
-bool ReadChunk(std::FILE* file, char* buffer, size_t& length)
+// line cut into chunks. length counts up to the first NUL, as a C string
+// does; holdsNul tells that bytes followed it. False at the end of the file or
+// on a read error, with nothing read.
+bool ReadChunk(std::FILE* file, char* buffer, size_t& length, bool& holdsNul)
 {
     size_t n = 0;
     while (n < cmcZcfFile::LineBufferSize - 1) {
@@ -50,6 +53,7 @@ bool ReadChunk(std::FILE* file, char* buffer, size_t& length)
     }
     buffer[n] = 0;
     length = std::strlen(buffer);
+    holdsNul = length < n;
     return n > 0;
 }
 
@@ -60,31 +64,6 @@ bool IsDecimalDigit(char c)
 
 // Lines always end with CR LF, whatever the platform's own convention.
 const char LineEnd[] = "\r\n";
-
-// A name beside the target that no file has yet, created for writing.
-std::FILE* CreateSibling(const std::string& target, std::string& name)
-{
-    for (int i = 0; i < 100; ++i) {
-        name = target + ".~" + std::to_string(i);
-        if (std::FILE* file = std::fopen(name.c_str(), "wbx"))
-            return file;
-        if (errno != EEXIST)
-            break;
-    }
-    name.clear();
-    return nullptr;
-}
-
-// The target must be writable now, as it had to be when the file was written
-// in place; a missing target is fine.
-bool CanReplace(const char* target)
-{
-    if (std::FILE* file = std::fopen(target, "r+b")) {
-        std::fclose(file);
-        return true;
-    }
-    return errno == ENOENT;
-}
 
 }  // namespace
 
@@ -147,21 +126,12 @@ int cmcZcfFile::Finish(int result)
 
 int cmcZcfFile::Save(const char* fileName, const datAddrRange* ranges)
 {
-    if (!CanReplace(fileName))
+    TFileReplacement replacement(fileName);
+    if (!replacement.File())
         return Finish(FE_FileOpen);
-    std::string partName;
-    std::FILE* file = CreateSibling(fileName, partName);
-    if (!file)
-        return Finish(FE_FileOpen);
-
-    int result = WriteLines(file, ranges);
-    // Buffered bytes reach the disk only here: a failed close is a failed write.
-    if (std::fclose(file) != 0 && result == FE_None)
+    int result = WriteLines(replacement.File(), ranges);
+    if (result == FE_None && !replacement.Commit())
         result = FE_FileAccess;
-    if (result == FE_None && std::rename(partName.c_str(), fileName) != 0)
-        result = FE_FileAccess;
-    if (result != FE_None)
-        std::remove(partName.c_str());
     return Finish(result);
 }
 
@@ -193,28 +163,48 @@ int cmcZcfFile::WriteLines(std::FILE* file, const datAddrRange* ranges)
     return FE_None;
 }
 
+int cmcZcfFile::Save(std::FILE* file, const datAddrRange* ranges)
+{
+    int result = WriteLines(file, ranges);
+    if (std::fflush(file) != 0 && result == FE_None)
+        result = FE_FileAccess;
+    return Finish(result);
+}
+
 int cmcZcfFile::Load(const char* fileName, const datAddrRange* ranges)
+{
+    ClearLoaded();
+    int result = FE_FileOpen;
+    if (std::FILE* file = std::fopen(fileName, "rb")) {
+        result = ReadImage(file, ranges);
+        std::fclose(file);
+    }
+    return Finish(result);
+}
+
+int cmcZcfFile::Load(std::FILE* file, const datAddrRange* ranges)
+{
+    ClearLoaded();
+    return Finish(ReadImage(file, ranges));
+}
+
+int cmcZcfFile::ReadImage(std::FILE* file, const datAddrRange* ranges)
 {
     cmcEeprom backup;
     if (Image)
         backup.Assign(*Image);
-    ClearLoaded();
-
-    int result = FE_FileOpen;
-    if (std::FILE* file = std::fopen(fileName, "rb")) {
-        result = ReadLines(file, ranges);
-        std::fclose(file);
-    }
+    const int result = ReadLines(file, ranges);
     if (result != FE_None && Image)
         Image->Assign(backup);
-    return Finish(result);
+    return result;
 }
 
 int cmcZcfFile::ReadLines(std::FILE* file, const datAddrRange* ranges)
 {
     char line[LineBufferSize];
     size_t length = 0;
-    if (!ReadChunk(file, line, length)) {
+    bool holdsNul = false;
+    if (!ReadChunk(file, line, length, holdsNul)) {
         // Reading a folder opens but fails at once.
         return std::ferror(file) ? FE_FileOpen : FE_Format;
     }
@@ -229,9 +219,13 @@ int cmcZcfFile::ReadLines(std::FILE* file, const datAddrRange* ranges)
     if (HexNumber(line + 4, 4) != MapRevision)
         return FE_Extra;
 
-    while (ReadChunk(file, line, length)) {
+    while (ReadChunk(file, line, length, holdsNul)) {
         if (length == 0 || line[0] == '#')
             continue;
+        // A data line that a NUL cuts short is not the whole line: its rest
+        // would be lost unread.
+        if (holdsNul)
+            return FE_Format;
         // A last line may lack its line end; its last digit still counts.
         if (line[length - 1] == '\n')
             --length;

@@ -34,6 +34,10 @@ public:
     // Reads into the attached image; on any failure the image is as before.
     // With no ranges the coverage check is left to the caller.
     int Load(const char* fileName, const datAddrRange* ranges);
+    // The same on a stream opened by the caller, who also closes it (the
+    // fuzz target reads and writes in memory this way).
+    int Save(std::FILE* file, const datAddrRange* ranges);
+    int Load(std::FILE* file, const datAddrRange* ranges);
     // FE_None when the last Load set exactly the addresses of the ranges;
     // shows no box.
     int CheckCoverage(const datAddrRange* ranges);
@@ -46,6 +50,7 @@ public:
 
 private:
     int WriteLines(std::FILE* file, const datAddrRange* ranges);
+    int ReadImage(std::FILE* file, const datAddrRange* ranges);
     int ReadLines(std::FILE* file, const datAddrRange* ranges);
     int ParseDataLine(const char* line, size_t length);
     void AllocBitmaps();

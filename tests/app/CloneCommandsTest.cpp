@@ -13,6 +13,7 @@
 
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -128,7 +129,7 @@ TEST_F(CloneCommandsTest, ReadFillsTheImageAndTheSheetComesBackOverIt)
     StartWith();
     std::vector<uint8_t> memory = RadioMemory();
     Radio->SetMemory(memory);
-    Environ.OptM = 3;
+    Environ.SetRadioOptions(Environ.OptU, Environ.OptK, 3);
 
     Main->CloneRead();
     ASSERT_TRUE(WaitForRuns(2));  // identification, then the read
@@ -394,17 +395,74 @@ TEST_F(CloneCommandsTest, InfoOpensTheInformationDialogWithTheAnswer)
 TEST_F(CloneCommandsTest, AdjustModeWritesWithoutQuestionsAndClearsItsFlag)
 {
     StartWith();
+    std::vector<uint8_t> old(SimTransceiver::MemorySize, 0x5A);
+    std::memcpy(old.data() + MemoryMap::ModelIdText, "46380001", 8);
+    old[MemoryMap::ModelByte] = 3;
+    Radio->SetMemory(old);
+    std::memcpy(Main->CurrentImageData() + MemoryMap::Comment, RadioComment, MemoryMap::CommentSize);
     Environ.ComSpeedHigh = 0;
     Main->CloneAdjust();
-    // The simulated radio leaves 38400 baud after its identification answer,
-    // so the write runs at high speed into a line that no longer listens: a
-    // failed write, which must clear the flag all the same.
     ASSERT_TRUE(WaitForRuns(2));  // identification, write
-    EXPECT_GE(Radio->Stats().SpeedChanges, 1);
+    // No question, no success message, no error.
+    EXPECT_TRUE(BoxTexts().empty());
+    SimStats stats = Radio->Stats();
+    EXPECT_EQ(stats.AdjustModeEntries, 1);
+    EXPECT_EQ(stats.Identifications, 1);
+    EXPECT_EQ(stats.WritesCommitted, 1);
+    std::vector<uint8_t> memory = Radio->Memory();
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(memory.data() + MemoryMap::Comment), 16), RadioComment);
+    EXPECT_EQ(Environ.ComSpeedHigh, 1);
+
+    // The radio heard the adjust-mode speed change at 9600 baud, then the
+    // identification and the write at 38400, each request with twelve more 0xFE.
+    std::vector<uint8_t> change(20, 0xFE);
+    for (uint8_t b : {0xEE, 0xEF, 0xE8, 0x46, 0x38, 0x00, 0x01, 0x00, 0x00, 0x00})
+        change.push_back(b);
+    change.insert(change.end(), std::begin(SimAdjustModeCode), std::end(SimAdjustModeCode));
+    change.push_back(0xFD);
+    auto request = [](uint8_t command) {
+        std::vector<uint8_t> frame(14, 0xFE);
+        for (uint8_t b : std::initializer_list<uint8_t>{0xEE, 0xEF, command, 0x46, 0x38, 0x00, 0x00, 0xFD})
+            frame.push_back(b);
+        return frame;
+    };
+    SimLog log = Radio->Log();
+    ASSERT_GE(log.Frames.size(), 5u);
+    EXPECT_EQ(log.Frames[0].Bytes, change);
+    EXPECT_EQ(log.Frames[0].LineSpeed, 9600);
+    EXPECT_EQ(log.Frames[1].Bytes, request(0xE0));
+    EXPECT_EQ(log.Frames[1].LineSpeed, 38400);
+    EXPECT_EQ(log.Frames[2].Bytes, request(0xE3));
+    EXPECT_EQ(log.Frames[2].LineSpeed, 38400);
+    const SimHeardFrame& end = log.Frames.back();
+    EXPECT_EQ(std::vector<uint8_t>(end.Bytes.begin(), end.Bytes.begin() + 5),
+              (std::vector<uint8_t>{0xFE, 0xFE, 0xEE, 0xEF, 0xE5}));
+    EXPECT_EQ(end.LineSpeed, 38400);
+    for (const SimHeardFrame& frame : log.Frames)
+        EXPECT_TRUE(frame.Taken);
+
+    // The flag is gone: the next write asks again.
+    MessageBoxScript::PushAnswer(IDCANCEL);
+    Main->CloneWrite();
+    ASSERT_TRUE(WaitForRuns(3));
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{ConfirmText});
+    EXPECT_EQ(Radio->Stats().WritesCommitted, 1);
+}
+
+TEST_F(CloneCommandsTest, AdjustModeWriteIntoARadioThatLeftAdjustModeFailsAndClearsItsFlag)
+{
+    SimOptions options;
+    options.Fault = SimFault::AdjustDropsSpeed;
+    StartWith(options);
+    Environ.ComSpeedHigh = 0;
+    Main->CloneAdjust();
+    // The radio is back at 9600 baud after its identification answer, so the
+    // write at 38400 goes into a line that no longer listens.
+    ASSERT_TRUE(WaitForRuns(2));  // identification, write
+    EXPECT_EQ(Radio->Stats().AdjustModeEntries, 1);
     EXPECT_EQ(Radio->Stats().Identifications, 1);
-    ASSERT_EQ(MessageBoxScript::Log().size(), 1u);
-    EXPECT_NE(BoxTexts()[0], ConfirmText);
-    EXPECT_NE(BoxTexts()[0], SucceededText);
+    EXPECT_EQ(Radio->Stats().Writes, 0);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{indCloneMan::CloneErrorText(CE_NoAnswer)});
     EXPECT_EQ(MessageBoxScript::Log()[0].Flags & 0xF0, unsigned(MB_ICONERROR));
     EXPECT_EQ(Environ.ComSpeedHigh, 1);
 

@@ -1,4 +1,4 @@
-// The COM port dialog, the about box and help over the real main window.
+// The COM port dialog and the about box over the real main window.
 #include "tests/app/ShellTestSupport.h"
 
 #include <QApplication>
@@ -9,15 +9,12 @@
 #include <QTest>
 #include <QWidget>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/Canvas.h"
 #include "platform/DialogLoop.h"
 #include "platform/Edit.h"
-#include "platform/HelpViewer.h"
 #include "platform/PopupWindow.h"
 
 namespace {
@@ -65,7 +62,6 @@ protected:
     void TearDown() override
     {
         DialogScript::End();
-        HelpViewerScript::End();
         ShellTest::TearDown();
         Environ.ComPort = SavedPort;
     }
@@ -141,6 +137,41 @@ TEST_F(Dialogs, ComPortDialogLaysItselfOutFromTheFont)
     EXPECT_EQ(Main->GetComEdit(), nullptr);
     EXPECT_EQ(Environ.ComPort, 5);
     EXPECT_TRUE(MessageBoxScript::Log().empty());
+}
+
+// Both windows have fixed borders: the window system is told their size as
+// both the smallest and the largest, and a resize does not take.
+void ExpectFixedSize(TPopupWindow* window, int clientWidth, int clientHeight)
+{
+    QWidget* widget = window->Widget();
+    EXPECT_EQ(widget->minimumSize(), widget->maximumSize());
+    EXPECT_EQ(widget->minimumSize(), QSize(clientWidth, clientHeight));
+    widget->resize(clientWidth + 120, clientHeight + 80);
+    EXPECT_EQ(window->ClientWidth(), clientWidth);
+    EXPECT_EQ(window->ClientHeight(), clientHeight);
+}
+
+TEST_F(Dialogs, ComPortDialogAndAboutBoxKeepTheirSize)
+{
+    ASSERT_TRUE(InComPortDialog([&] {
+        TPopupWindow* dialog = Main->GetComDialog();
+        ASSERT_NE(dialog, nullptr);
+        QPushButton* cancel = ButtonIn(dialog, "Cancel");
+        ASSERT_NE(cancel, nullptr);
+        // The laid-out size, the one the program gave it.
+        ExpectFixedSize(dialog, 2 * LabelIn(dialog)->x() + LabelIn(dialog)->width(),
+                        cancel->y() + 3 * cancel->height() / 2);
+        cancel->click();
+    }));
+
+    Main->ShowAbout();
+    TPopupWindow* box = Main->GetAboutForm();
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return box->Showing(); }));
+    QPushButton* ok = ButtonIn(box, "OK");
+    ASSERT_NE(ok, nullptr);
+    ExpectFixedSize(box, ok->x() + ok->width() + 8, LabelIn(box)->y() + LabelIn(box)->height() + 16);
+    ok->click();
 }
 
 TEST_F(Dialogs, ComPortDialogStoresNumbersFromOneTo256)
@@ -273,51 +304,6 @@ TEST_F(Dialogs, AboutBoxClosesWithEnterAndWithEsc)
         EXPECT_TRUE(Form->Enabled());
         EXPECT_TRUE(RunUntil([&] { return Form->Widget()->isActiveWindow(); }));
     }
-}
-
-TEST_F(Dialogs, HelpWithoutAHelpFileSaysWhereItLooked)
-{
-    HelpViewerScript::Begin();
-    const std::string exe = Application->ExeName();
-    const std::string path = exe.substr(0, exe.find_last_of('/') + 1) + "Mavrl.HLP";
-    ASSERT_FALSE(std::filesystem::exists(path));
-
-    Main->ShowHelp(0);
-    Main->ShowHelp(24);
-    ASSERT_EQ(MessageBoxScript::Log().size(), 2u);
-    EXPECT_EQ(MessageBoxScript::Log()[0].Text, "The help file was not found:\n" + path);
-    EXPECT_EQ(MessageBoxScript::Log()[1].Text, "The help file was not found:\n" + path + "\n\nHelp context: 24");
-    for (const MessageBoxScript::Shown& box : MessageBoxScript::Log()) {
-        EXPECT_EQ(box.Title, "Mavrel");
-        EXPECT_EQ(box.Flags, unsigned(MB_OK | MB_ICONERROR));
-        EXPECT_EQ(box.Owner, Form.get());
-    }
-    EXPECT_TRUE(HelpViewerScript::Opened().empty());
-}
-
-TEST_F(Dialogs, HelpFileGoesToTheDesktopAsAFileAndAFailureIsTold)
-{
-    HelpViewerScript::Begin();
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "mavrel-help-test";
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder / "Folder.HLP");
-    const std::string file = (folder / "Mavrl; rm -rf ~.HLP").string();
-    std::ofstream(file) << "help";
-
-    EXPECT_EQ(ShowHelpFile(Form.get(), file, 17, "Mavrel"), hoOpened);
-    EXPECT_EQ(HelpViewerScript::Opened(), std::vector<std::string>{file});
-    EXPECT_TRUE(MessageBoxScript::Log().empty());
-
-    HelpViewerScript::SetOpenSucceeds(false);
-    EXPECT_EQ(ShowHelpFile(Form.get(), file, 0, "Mavrel"), hoNotOpened);
-    ASSERT_EQ(MessageBoxScript::Log().size(), 1u);
-    EXPECT_EQ(MessageBoxScript::Log()[0].Text, "The help file could not be opened:\n" + file +
-                                                  "\n\nNo program on this desktop opens this kind of file.");
-
-    // A folder of that name is no help file.
-    EXPECT_EQ(ShowHelpFile(Form.get(), (folder / "Folder.HLP").string(), 0, "Mavrel"), hoMissing);
-    EXPECT_EQ(HelpViewerScript::Opened().size(), 2u);
-    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -9,7 +9,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "environ/cmcRecent.h"
 #include "platform/BusyCursor.h"
@@ -209,7 +212,7 @@ TEST_F(FileCommandsTest, NewInExpertModeTakesTheOptionsOfTheDefaultImage)
     Main.reset();
     Start({"mavrel", "/EXPERT"});
     MessageBoxScript::Begin();
-    Environ.OptU = 0, Environ.OptK = 0, Environ.OptM = 3;
+    Environ.SetRadioOptions(0, 0, 3);
     Main->FileNew();
     EXPECT_EQ(Environ.OptU, 1);
     EXPECT_EQ(Environ.OptK, 1);
@@ -538,5 +541,89 @@ TEST(FileDialogFilter, PairsBecomeToolkitFilters)
     EXPECT_EQ(ToolkitFilter("Texts|*.txt;*.TXT"), "Texts (*.txt *.TXT)");
     EXPECT_EQ(ToolkitFilter(""), "");
 }
+
+
+// Without a stored folder the dialogs start in the desktop's documents
+// folder, as the user's folder settings name it, else in the home folder.
+struct StartFolderCase {
+    const char* Name;
+    const char* NamedDocuments;  // the documents folder of the user's folder settings, or none
+    bool DocumentsMade;          // that folder (or the usual "Documents") exists
+    const char* Expected;        // below the home folder
+};
+
+void PrintTo(const StartFolderCase& c, std::ostream* out)
+{
+    *out << c.Name;
+}
+
+class StartFolderTest : public ShellTest, public ::testing::WithParamInterface<StartFolderCase> {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        char pattern[] = "/tmp/mavrel-home-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        Home = pattern;
+        for (const char* name : {"HOME", "XDG_CONFIG_HOME"}) {
+            const char* value = std::getenv(name);
+            Saved.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+        }
+        setenv("HOME", Home.c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (Home + "/.config").c_str(), 1);
+        fs::create_directories(Home + "/.config");
+        const StartFolderCase& c = GetParam();
+        if (c.NamedDocuments)
+            WriteWhole(Home + "/.config/user-dirs.dirs",
+                       std::string("XDG_DOCUMENTS_DIR=\"$HOME/") + c.NamedDocuments + "\"\n");
+        if (c.DocumentsMade)
+            fs::create_directories(Home + "/" + (c.NamedDocuments ? c.NamedDocuments : "Documents"));
+        Environ.CurrentDirectory.clear();  // no folder of the last session
+    }
+
+    void TearDown() override
+    {
+        FileDialogScript::End();
+        ShellTest::TearDown();
+        for (const auto& [name, value] : Saved) {
+            if (value)
+                setenv(name.c_str(), value->c_str(), 1);
+            else
+                unsetenv(name.c_str());
+        }
+        std::error_code error;
+        fs::remove_all(Home, error);
+    }
+
+    std::string Home;
+    std::vector<std::pair<std::string, std::optional<std::string>>> Saved;
+};
+
+TEST_P(StartFolderTest, DialogsStartInTheDocumentsFolderElseAtHome)
+{
+    const StartFolderCase& c = GetParam();
+    const std::string expected = c.Expected[0] ? Home + "/" + c.Expected : Home;
+    Start();
+    EXPECT_EQ(Main->GetLastFolder(), expected);
+    EXPECT_EQ(Main->GetFileName(), expected + "/Untitled");
+
+    MessageBoxScript::Begin();
+    FileDialogScript::Begin();
+    FileDialogScript::PushCancel();
+    Main->FileOpenDialog();
+    FileDialogScript::PushCancel();
+    Main->FileSaveAsDialog();
+    ASSERT_EQ(FileDialogScript::Log().size(), 2u);
+    for (const FileDialogScript::Shown& dialog : FileDialogScript::Log())
+        EXPECT_EQ(dialog.InitialDir, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, StartFolderTest,
+    ::testing::Values(StartFolderCase{"named", "Papiere", true, "Papiere"},
+                      StartFolderCase{"usual", nullptr, true, "Documents"},
+                      StartFolderCase{"named_but_missing", "Papiere", false, ""},
+                      StartFolderCase{"none", nullptr, false, ""}),
+    [](const ::testing::TestParamInfo<StartFolderCase>& info) { return std::string(info.param.Name); });
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include "platform/ImageList.h"
 #include "platform/Panel.h"
 #include "platform/MenuItem.h"
+#include "platform/Screen.h"
+#include "platform/Splitter.h"
 #include "platform/StatusBar.h"
 #include "platform/ToolBar.h"
 #include "sheets/ItemNames.h"
@@ -71,6 +73,26 @@ TEST_F(ShellTest, FirstTickOpensTheTopPage)
     ASSERT_TRUE(WaitForSheet("GI_Sheet_TopPage"));
 }
 
+TEST_F(ShellTest, TickSleepsWhileASheetIsOpenAndNothingWaits)
+{
+    Start();
+    ASSERT_TRUE(WaitForSheet("GI_Sheet_TopPage"));
+    auto asleep = [&] { return Main->GetTask()->IsStopped() == 1; };
+    EXPECT_TRUE(RunUntil(asleep));
+
+    // A deferred check wakes it; the check runs and it sleeps again.
+    Main->ScheduleCheck();
+    EXPECT_FALSE(asleep());
+    EXPECT_TRUE(RunUntil([&] { return !Main->IsCheckPending() && asleep(); }));
+
+    // A closed sheet wakes it, and the tick opens the sheet again.
+    Main->RebuildSheet();
+    EXPECT_EQ(Main->GetSheet(), nullptr);
+    EXPECT_FALSE(asleep());
+    ASSERT_TRUE(WaitForSheet("GI_Sheet_TopPage"));
+    EXPECT_TRUE(RunUntil(asleep));
+}
+
 TEST_F(ShellTest, SelectingATreeNodeOpensItsSheet)
 {
     Start();
@@ -93,6 +115,54 @@ TEST_F(ShellTest, SelectingATreeNodeOpensItsSheet)
     ASSERT_NE(Main->GetSheet(), nullptr);
     EXPECT_EQ(Main->GetSheet()->GetSerial(), open);
 }
+
+struct CollapseCase {
+    const char* Selected;   // the node selected before the collapse
+    const char* Collapsed;  // caption of the node collapsed
+    const char* Opened;     // the sheet open afterwards, of the node then selected
+};
+
+void PrintTo(const CollapseCase& c, std::ostream* out)
+{
+    *out << c.Collapsed << " over " << c.Selected;
+}
+
+class CollapseTest : public ShellTest, public ::testing::WithParamInterface<CollapseCase> {};
+
+// A collapse that hides the selected node moves the selection to the
+// collapsed node, whose page then opens; one that hides nothing selected
+// leaves the selection alone.
+TEST_P(CollapseTest, SelectionHiddenByACollapseMovesToTheCollapsedNode)
+{
+    const CollapseCase& c = GetParam();
+    Start();
+    ASSERT_TRUE(WaitForSheet("GI_Sheet_TopPage"));
+    TTreeView* view = Main->GetTree()->TreeView();
+    view->SetSelected(NodeByValue(c.Selected));
+    ASSERT_TRUE(WaitForSheet(c.Selected));
+
+    int changes = 0;
+    auto change = view->OnChange;
+    view->OnChange = [&](TTreeNode* node) {
+        ++changes;
+        change(node);
+    };
+    NodeByText(c.Collapsed)->Collapse(false);
+    EXPECT_FALSE(NodeByText(c.Collapsed)->Expanded());
+    ASSERT_TRUE(WaitForSheet(c.Opened));
+    ASSERT_NE(view->Selected(), nullptr);
+    EXPECT_EQ(std::string(cuiTree::CellOf(view->Selected())->Value), c.Opened);
+    RunUntil([] { return false; }, 300);  // the change delay runs out
+    EXPECT_EQ(changes, std::string(c.Selected) == c.Opened ? 0 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Nodes, CollapseTest,
+    ::testing::Values(CollapseCase{"[St_ColCut]GI_Sheet_MemoryCH,3,60", "Memory CH", "GI_Sheet_TreeTop"},
+                      CollapseCase{"GI_Sheet_BankName", "Memory CH", "GI_Sheet_TreeTop"},
+                      CollapseCase{"[St_ColCut]GI_Sheet_MemoryCH,9,180", "ZK-M31(WX)", "GI_Sheet_TopPage"},
+                      CollapseCase{"[St_ColCut]GI_Sheet_Recall,10,200", "Memory CH",
+                                   "[St_ColCut]GI_Sheet_Recall,10,200"}));
 
 TEST_F(ShellTest, ReopenedSheetGetsItsCursorAndScrollBack)
 {
@@ -396,6 +466,118 @@ TEST(MainFormBounds, FourClampsKeepTheWindowReachable)
         EXPECT_EQ(left, c.WantLeft) << c.Left << "," << c.Top;
         EXPECT_EQ(top, c.WantTop) << c.Left << "," << c.Top;
     }
+}
+
+// On a first start the settings come before the screen: the window's default
+// bounds are worked out again against the real screen when the form is made.
+struct FirstStartScreen {
+    int ScreenWidth, ScreenHeight, Left, Top, Width, Height;
+};
+
+void PrintTo(const FirstStartScreen& c, std::ostream* out)
+{
+    *out << c.ScreenWidth << "x" << c.ScreenHeight;
+}
+
+class FirstStartBounds : public ShellTest, public ::testing::WithParamInterface<FirstStartScreen> {
+protected:
+    void TearDown() override
+    {
+        ShellTest::TearDown();
+        ResetScreenForTest();
+    }
+};
+
+TEST_P(FirstStartBounds, DefaultsFollowTheRealScreen)
+{
+    const FirstStartScreen& c = GetParam();
+    // What the settings gave before any screen existed.
+    SetScreenSizeForTest(1024, 768);
+    Environ.SetDefaultWindowBounds();
+    ASSERT_EQ(Environ.Left, 112);
+    ASSERT_EQ(Environ.Top, 50);
+
+    SetScreenSizeForTest(c.ScreenWidth, c.ScreenHeight);
+    SetWorkAreaForTest(TRect{0, 0, c.ScreenWidth, c.ScreenHeight});
+    Start();
+    EXPECT_EQ(Environ.Left, c.Left);
+    EXPECT_EQ(Environ.Top, c.Top);
+    EXPECT_EQ(Environ.Width, c.Width);
+    EXPECT_EQ(Environ.Height, c.Height);
+    EXPECT_EQ(Form->Width(), c.Width);
+    EXPECT_EQ(Form->Height(), c.Height);
+    EXPECT_FALSE(Environ.WindowBoundsDefault);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, FirstStartBounds,
+                         ::testing::Values(FirstStartScreen{1280, 1024, 240, 127, 800, 600},
+                                           FirstStartScreen{800, 600, 40, 18, 720, 540},
+                                           FirstStartScreen{1024, 768, 112, 50, 800, 600}));
+
+TEST_F(ShellTest, StoredBoundsStayAsTheyAreWhateverTheScreen)
+{
+    SetScreenSizeForTest(1280, 1024);
+    SetWorkAreaForTest(TRect{0, 0, 1280, 1024});
+    Start();
+    ResetScreenForTest();
+    EXPECT_EQ(Environ.Left, 40);
+    EXPECT_EQ(Environ.Top, 30);
+    EXPECT_EQ(Environ.Width, 900);
+    EXPECT_EQ(Environ.Height, 640);
+    EXPECT_EQ(Form->Width(), 900);
+    EXPECT_EQ(Form->Height(), 640);
+}
+
+TEST(MainFormBounds, TheSizeFitsTheWorkArea)
+{
+    const TRect area{0, 30, 1280, 1024};
+    struct Case {
+        int Width, Height, WantWidth, WantHeight;
+    } cases[] = {
+        {30000, 30000, 1280, 994},
+        {0x7FFFFFFF, 600, 1280, 600},
+        {1280, 994, 1280, 994},
+        {800, 600, 800, 600},
+        {-5, 0, -5, 0},  // the form's minimum size takes these
+    };
+    for (const Case& c : cases) {
+        int width = c.Width, height = c.Height;
+        TForm1::FitToWorkArea(width, height, area);
+        EXPECT_EQ(width, c.WantWidth) << c.Width << "x" << c.Height;
+        EXPECT_EQ(height, c.WantHeight) << c.Width << "x" << c.Height;
+    }
+}
+
+// Stored values that no window of this screen could show: the form keeps
+// them within the work area and the tree leaves the sheet its room.
+TEST_F(ShellTest, StoredSizesBeyondTheScreenAreBoundedAndSavedBounded)
+{
+    SetScreenSizeForTest(1280, 1024);
+    SetWorkAreaForTest(TRect{0, 0, 1280, 1024});
+    Environ.Left = 0, Environ.Top = 0, Environ.Width = 30000, Environ.Height = 30000;
+    Environ.SplitterV = 30000;
+    Start();
+    ResetScreenForTest();
+    EXPECT_EQ(Form->Width(), 1280);
+    EXPECT_EQ(Form->Height(), 1024);
+    TPanel* tree = Main->GetLeftPanel();
+    EXPECT_GT(tree->Width(), 1200) << "as wide as the window allows";
+    EXPECT_GT(Main->GetRightPanel()->Width(), 0) << "the sheets keep room";
+    TSplitter* splitter = Main->GetSplitter();
+    EXPECT_LE(splitter->Left() + splitter->Width(), Form->ClientWidth()) << "the splitter stays in reach";
+
+    Form->Close();
+    ASSERT_FALSE(Form->Visible());
+    EXPECT_EQ(Environ.Width, 1280);
+    EXPECT_EQ(Environ.Height, 1024);
+    EXPECT_EQ(Environ.SplitterV, tree->Width());
+}
+
+TEST_F(ShellTest, AStoredTreeWidthBelowTheSplittersMinimumTakesTheMinimum)
+{
+    Environ.SplitterV = -40;
+    Start();
+    EXPECT_EQ(Main->GetLeftPanel()->Width(), Main->GetSplitter()->MinSize());
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 
 #include "core/Globals.h"
 #include "core/TextHelpers.h"
+#include "core/cmcTask.h"
 #include "platform/Form.h"
 #include "platform/Printer.h"
 #include "platform/PrinterSetupDialog.h"
@@ -140,6 +141,15 @@ TEST_F(PrintingTest, PrintCurrentOfABankGivesAPageWithHeaderFooterAndHeadings)
         EXPECT_TRUE(Has(pages[0], part)) << part;
     // The open sheet is untouched by its printed copy.
     EXPECT_EQ(std::string(Main->GetSheet()->GetKey()), Bank0);
+}
+
+TEST_F(PrintingTest, APrintRunWakesTheSleepingTick)
+{
+    StartOn(Bank0);
+    ASSERT_TRUE(RunUntil([&] { return Main->GetTask()->IsStopped() == 1; }));
+    PrinterSetupScript::PushPdfFile(Pdf, 210, 297);
+    PrintAndWait(0);
+    EXPECT_EQ(PageCount(Pdf), 1);
 }
 
 TEST_F(PrintingTest, WithoutAPrinterTheBoxSaysSoAndTheFileIsStillWritten)

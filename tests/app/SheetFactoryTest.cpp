@@ -7,12 +7,29 @@
 
 #include "app/iuiSh_ColCutM31.h"
 #include "app/iuiSh_Common.h"
+#include "clone/CloneCodes.h"
+#include "clone/dst_CDrv_Result.h"
+#include "core/Globals.h"
 #include "sheets/ItemNames.h"
 #include "platform/Label.h"
 #include "platform/Panel.h"
+#include "platform/Settings.h"
 #include "sheets/cuiGrid.h"
+#include "transceiver/MemoryMap.h"
 
 namespace {
+
+// The channel numbers of a Recall sheet's rows.
+std::set<int32_t> RecallNumbers(cuiSheet& sheet)
+{
+    std::set<int32_t> numbers;
+    cuiGrid* grid = sheet.GetGrid();
+    for (int r = 0; r < grid->RowCount(); ++r)
+        for (int c = 0; c < grid->ColCount(); ++c)
+            if (sheet.Cell(c, r)->Category == CT_Conv)
+                numbers.insert(sheet.Cell(c, r)->Number);
+    return numbers;
+}
 
 class SheetFactoryTest : public ShellTest {
 protected:
@@ -86,8 +103,7 @@ TEST_P(ChannelColumnTest, ModelAndOptionsChooseTheColumns)
 {
     CloseOpenSheet();
     Environ.ModelType = GetParam().Model;
-    Environ.OptU = GetParam().OptU;
-    Environ.OptK = GetParam().OptK;
+    Environ.SetRadioOptions(GetParam().OptU, GetParam().OptK, Environ.OptM);
     auto sheet = Build("[St_ColCut]GI_Sheet_MemoryCH,1,20");
     std::set<int32_t> shown = ShownItems(*sheet);
     for (int32_t item : GetParam().Shown)
@@ -119,18 +135,13 @@ TEST_F(SheetFactoryTest, RecallRowsFollowTheRecallOption)
 {
     CloseOpenSheet();
     for (int32_t optM : {9, 4}) {
-        Environ.OptM = optM;
+        Environ.SetRadioOptions(Environ.OptU, Environ.OptK, optM);
         auto sheet = Build("[St_ColCut]GI_Sheet_Recall,10,200");
-        std::set<int32_t> numbers;
-        cuiGrid* grid = sheet->GetGrid();
-        for (int r = 0; r < grid->RowCount(); ++r)
-            for (int c = 0; c < grid->ColCount(); ++c)
-                if (sheet->Cell(c, r)->Category == CT_Conv)
-                    numbers.insert(sheet->Cell(c, r)->Number);
+        std::set<int32_t> numbers = RecallNumbers(*sheet);
         ASSERT_FALSE(numbers.empty());
         EXPECT_EQ(int(numbers.size()), optM + 1);
-        EXPECT_EQ(grid->RowCount(), 5 + optM + 1);  // five fixed rows, one per usable slot
-        EXPECT_EQ(grid->ColCount(), 11);
+        EXPECT_EQ(sheet->GetGrid()->RowCount(), 5 + optM + 1);  // five fixed rows, one per usable slot
+        EXPECT_EQ(sheet->GetGrid()->ColCount(), 11);
         EXPECT_EQ(*numbers.begin(), 200);
     }
 }
@@ -170,5 +181,75 @@ TEST_F(SheetFactoryTest, SettingPagesLeaveOutRowsOfOtherModels)
     EXPECT_EQ(expert->GetGrid()->ColCount(), 4);
     EXPECT_EQ(expert->GetTitleLabel() ? expert->GetTitleLabel()->Caption() : "", " EXPERT");
 }
+
+// Option m from each way it comes in, beyond the ten recall entries there are.
+struct RecallWayIn {
+    const char* Way;
+    int Value;
+};
+
+void PrintTo(const RecallWayIn& c, std::ostream* out)
+{
+    *out << c.Way << " " << c.Value;
+}
+
+class RecallOptionWayIn : public ShellTest, public ::testing::WithParamInterface<RecallWayIn> {};
+
+TEST_P(RecallOptionWayIn, TheRecallSheetNeverHasMoreThanTenRows)
+{
+    const RecallWayIn& c = GetParam();
+    const std::string way = c.Way;
+    MessageBoxScript::Begin();
+    if (way == "settings") {
+        // "Etc Data" as a previous run or a hand edit left it, the rest as now.
+        Start();
+        const std::string programKey = Environ.SettingsKey;
+        Environ.SettingsKey = "Software\\ZelkTest\\RecallWayIn" + std::to_string(c.Value);
+        Environ.Save();
+        {
+            TSettings store(Environ.SettingsKey);
+            store.WriteDword("Setup", "Etc Data", uint32_t(c.Value));
+            ASSERT_TRUE(store.Sync());
+        }
+        Environ.Load();
+        Environ.SettingsKey = programKey;
+    } else if (way == "identification") {
+        Start();
+        dst_CDrv_Result answer;
+        answer.Operation = CO_Info;
+        answer.Code = CE_OK;
+        answer.Value1 = 0x4638;
+        answer.Value2 = 1;
+        std::vector<uint8_t> info(26, 0x20);
+        info[16] = 0x0F;
+        info[17] = uint8_t(c.Value);
+        answer.Info.AssignBytes(info.data(), int32_t(info.size()));
+        cuiMain::CheckIdentAnswer(Main.get(), &answer);
+        ASSERT_EQ(answer.Code, CE_OK);
+        EvMan.Send(EV_Clone_Options, 0, 0);
+    } else {
+        ASSERT_EQ(way, "new in expert mode");
+        Start({"mavrel", "/EXPERT"});
+        Main->DefaultImageObject().SetByte(MemoryMap::RecallMemory, uint8_t(c.Value));
+        Main->FileNew();
+    }
+    EXPECT_TRUE(MessageBoxScript::Log().empty());
+    EXPECT_EQ(Environ.OptM, 9);
+
+    Main->CloseSheet();
+    std::unique_ptr<cuiSheet> sheet(Main->CreateSheet(Main->GetRightPanel(), "[St_ColCut]GI_Sheet_Recall,10,200"));
+    sheet->Rebuild();
+    std::set<int32_t> numbers = RecallNumbers(*sheet);
+    ASSERT_EQ(numbers.size(), 10u);
+    EXPECT_EQ(*numbers.begin(), 200);
+    EXPECT_EQ(*numbers.rbegin(), 209);
+}
+
+// 0x7E holds m 15 and 0x56 m 10, both with a good parity bit.
+INSTANTIATE_TEST_SUITE_P(Ways, RecallOptionWayIn,
+                         ::testing::Values(RecallWayIn{"settings", 0x7E}, RecallWayIn{"settings", 0x56},
+                                           RecallWayIn{"identification", 20}, RecallWayIn{"identification", 255},
+                                           RecallWayIn{"new in expert mode", 10},
+                                           RecallWayIn{"new in expert mode", 255}));
 
 }  // namespace

@@ -39,29 +39,35 @@ struct EnvironSnapshot {
     int32_t Left, Top, Width, Height, SplitterV, ToolbarVisible, FontSizePercentage, OptM;
     uint8_t ModelType, OptU, OptK;
     std::string CurrentDirectory;
+    bool WindowBoundsDefault;
 
     EnvironSnapshot()
         : Left(Environ.Left), Top(Environ.Top), Width(Environ.Width), Height(Environ.Height),
           SplitterV(Environ.SplitterV), ToolbarVisible(Environ.ToolbarVisible),
           FontSizePercentage(Environ.FontSizePercentage), OptM(Environ.OptM), ModelType(Environ.ModelType),
-          OptU(Environ.OptU), OptK(Environ.OptK), CurrentDirectory(Environ.CurrentDirectory)
+          OptU(Environ.OptU), OptK(Environ.OptK), CurrentDirectory(Environ.CurrentDirectory),
+          WindowBoundsDefault(Environ.WindowBoundsDefault)
     {
     }
     ~EnvironSnapshot()
     {
         Environ.Left = Left, Environ.Top = Top, Environ.Width = Width, Environ.Height = Height;
         Environ.SplitterV = SplitterV, Environ.ToolbarVisible = ToolbarVisible;
-        Environ.FontSizePercentage = FontSizePercentage, Environ.OptM = OptM;
-        Environ.ModelType = ModelType, Environ.OptU = OptU, Environ.OptK = OptK;
+        Environ.FontSizePercentage = FontSizePercentage;
+        Environ.ModelType = ModelType;
+        Environ.SetRadioOptions(OptU, OptK, OptM);
         Environ.CurrentDirectory = CurrentDirectory;
+        Environ.WindowBoundsDefault = WindowBoundsDefault;
     }
 };
 
 inline void UseShellSettings()
 {
     Environ.Left = 40, Environ.Top = 30, Environ.Width = 900, Environ.Height = 640;
+    Environ.WindowBoundsDefault = false;
     Environ.SplitterV = 180, Environ.ToolbarVisible = 1, Environ.FontSizePercentage = 100;
-    Environ.ModelType = 3, Environ.OptU = 1, Environ.OptK = 1, Environ.OptM = 9;
+    Environ.ModelType = 3;
+    Environ.SetRadioOptions(1, 1, 9);
     Environ.CurrentDirectory = "/tmp/mavrel-shell-test";
 }
 

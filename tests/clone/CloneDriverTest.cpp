@@ -275,7 +275,10 @@ TEST_P(CloneFault, EndsWithItsResultCode)
     options.Fault = c.Fault;
     options.ReadLast = 0x0FF;
     Bench bench(options);
-    bench.WriteAnswerTimeout = 1500;  // a radio that stays silent after a write need not take ten seconds here
+    // A radio that stays silent after a write need not take ten seconds here;
+    // one that answers late must be given the time-out of the clone commands.
+    if (c.Fault != SimFault::LateWriteAnswer)
+        bench.WriteAnswerTimeout = 1500;
     Outcome got;
     switch (c.What) {
     case Run::Info: got = bench.Info(); break;
@@ -310,7 +313,12 @@ INSTANTIATE_TEST_SUITE_P(
                     FaultCase{SimFault::WrongEcho, Run::Write, CE_ComPort, CE_ComPort},
                     FaultCase{SimFault::WriteRefused, Run::Write, CE_CannotWrite, CE_CannotWrite},
                     FaultCase{SimFault::DeafCable, Run::Info, CE_ComPort, CE_ComPort},
-                    FaultCase{SimFault::DeafCable, Run::Write, CE_ComPort, CE_ComPort}),
+                    FaultCase{SimFault::DeafCable, Run::Write, CE_ComPort, CE_ComPort},
+                    FaultCase{SimFault::LateWriteAnswer, Run::Write, CE_OK, CE_OK},
+                    FaultCase{SimFault::LongFrame, Run::Info, CE_IllegalData, CE_IllegalData},
+                    FaultCase{SimFault::LongFrame, Run::Read, CE_IllegalData, CE_IllegalData},
+                    FaultCase{SimFault::BytesAfterEnd, Run::Read, CE_OK, CE_OK},
+                    FaultCase{SimFault::ShortWrite, Run::Write, CE_CloneFailed, CE_CloneFailed}),
     CaseName);
 
 // A line whose transmit queue never empties, as a cable that stopped taking bytes.

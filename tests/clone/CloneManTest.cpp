@@ -326,7 +326,8 @@ TEST(CloneManagerSettings, EveryRunTakesSpeedAndPortFromTheSettingsAtItsStart)
     EXPECT_EQ(rig.Steps, (Steps{"read", "progress closed", "finished 0", "done CE_ComAccess"}));
     EXPECT_EQ(rig.Boxes(), (std::vector<std::string>{"Cannot access COM 9.\n\nCheck the following:\n"
                                                      " - The COM port settings.\n - Cloning cable connections.\n"
-                                                     " - transceiver power is ON."}));
+                                                     " - transceiver power is ON.\n\nCOM 9 is "
+                                                     "/dev/mavrel-no-such-cable: cannot open: No such file or directory."}));
     // The box came while the window was still there, before the events.
     EXPECT_EQ(rig.BoxesWhenProgressClosed, 1u);
     EXPECT_EQ(rig.Man.GetProgressForm(), nullptr);

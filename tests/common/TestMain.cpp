@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Application.h"
+#include "platform/Fatal.h"
 
 int main(int argc, char** argv)
 {
@@ -10,6 +11,9 @@ int main(int argc, char** argv)
     // Death tests re-run the binary; that keeps them clear of the toolkit's threads.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     SetCommandLineArguments(argc, argv);
+    // A fatal error in a test that does not expect it fails that test now,
+    // not at the time-out.
+    SetFatalBoxScripted(true);
     TApplication application(argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -167,6 +167,27 @@ TEST_F(EvManTest, PostedEventsArriveInOrderOnTheSameTick)
     EXPECT_TRUE(PumpUntil([&] { return bus.QueuedCount() == 0; }));
 }
 
+TEST_F(EvManTest, DeliveryTickRunsOnlyWhileThereIsWork)
+{
+    Probe a = MakeProbe("A");
+    a.Subscribe();
+    EXPECT_FALSE(bus.IsTicking());  // nothing queued, nothing to purge
+    PumpFor(30);
+    EXPECT_FALSE(bus.IsTicking());
+
+    bus.Post(63, 0, 0);
+    EXPECT_TRUE(bus.IsTicking());
+    ASSERT_TRUE(PumpUntil([&] { return WhoGot(63).size() == 1; }));
+    EXPECT_TRUE(PumpUntil([&] { return !bus.IsTicking(); }));
+    EXPECT_EQ(bus.QueuedCount(), 0);
+
+    // A dead entry wakes it too, until the entry is purged.
+    a.Unsubscribe();
+    EXPECT_TRUE(bus.IsTicking());
+    EXPECT_TRUE(PumpUntil([&] { return bus.ListenerEntryCount() == 0; }));
+    EXPECT_TRUE(PumpUntil([&] { return !bus.IsTicking(); }));
+}
+
 TEST_F(EvManTest, PostDataWithoutLengthHasNoData)
 {
     bool seen = false;

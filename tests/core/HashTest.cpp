@@ -114,9 +114,10 @@ TEST(Hash, DoubleByteKeysAreStoredAndFound)
 TEST(Hash, InsertingAKeyTwiceEndsTheProcess)
 {
     // The table is looked at inside the dying process: a second fatal error
-    // from a timer in the error box's loop reports what the table holds then.
+    // from a timer in the real error box's loop reports what the table holds then.
     EXPECT_EXIT(
         {
+            SetFatalBoxScripted(false);
             MessageBoxScript::End();
             cmcHash table;
             table.Insert("CL_Mch_Freq", 3);

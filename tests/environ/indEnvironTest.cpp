@@ -71,6 +71,7 @@ TEST_F(EnvironLoad, FirstStartGivesDefaultsIgnoresTheKeywordAndWritesTheWholeKey
         EXPECT_EQ(e->OptM, 9);
         EXPECT_EQ(e->AdjustEnabled, 0);
         EXPECT_EQ(e->Destination, ' ');
+        EXPECT_TRUE(e->WindowBoundsDefault) << "the main form fits them to the real screen";
         EXPECT_FALSE(FileExists(FileName())) << "nothing is written before exit";
     }
     ASSERT_TRUE(FileExists(FileName()));
@@ -110,12 +111,17 @@ TEST_F(EnvironLoad, EveryValueSurvivesARestart)
         e->Height = 900;
         e->SplitterV = 333;
         e->ModelType = 1;
-        e->OptU = 0;
-        e->OptK = 1;
-        e->OptM = 6;
+        e->SetRadioOptions(0, 1, 6);
     }
     auto e = Make();
     EXPECT_EQ(e->QXJ, 753951);
+    EXPECT_FALSE(e->WindowBoundsDefault) << "stored bounds are kept";
+    e->PlaceDefaultWindow();
+    EXPECT_EQ(e->Left, -30);
+    e->SetDefaults();
+    e->Load();
+    EXPECT_FALSE(e->WindowBoundsDefault) << "loaded bounds replace the defaults";
+    e->PlaceDefaultWindow();
     EXPECT_EQ(e->ComPort, 17);
     EXPECT_EQ(e->ComSpeedHigh, 1);
     EXPECT_EQ(e->CurrentDirectory, "/home/me/my radios");
@@ -136,6 +142,25 @@ TEST_F(EnvironLoad, EveryValueSurvivesARestart)
     EXPECT_EQ(e->OptK, 1);
     EXPECT_EQ(e->OptM, 6);
     EXPECT_EQ(e->AdjustKeyword, Keyword);
+}
+
+TEST_F(EnvironLoad, DefaultBoundsAreWorkedOutAgainOnceForTheRealScreen)
+{
+    auto e = Make();
+    ASSERT_EQ(e->Left, 112);
+    SetScreenSizeForTest(1280, 1024);
+    e->PlaceDefaultWindow();
+    EXPECT_EQ(e->Left, 240);
+    EXPECT_EQ(e->Top, 127);
+    EXPECT_EQ(e->Width, 800);
+    EXPECT_EQ(e->Height, 600);
+    EXPECT_FALSE(e->WindowBoundsDefault);
+    // From then on they are the window's own.
+    e->Left = 7;
+    SetScreenSizeForTest(640, 480);
+    e->PlaceDefaultWindow();
+    EXPECT_EQ(e->Left, 7);
+    EXPECT_EQ(e->Width, 800);
 }
 
 TEST_F(EnvironLoad, TheFileIsReadableWithTypedValuesInNamedGroups)
@@ -218,8 +243,9 @@ TEST_P(EnvironEtcData, OptionsUnpackWithTheParityFallback)
 INSTANTIATE_TEST_SUITE_P(Values, EnvironEtcData,
                          ::testing::Values(EtcCase{78, 1, 1, 9}, EtcCase{1, 1, 1, 9}, EtcCase{0, 0, 0, 0},
                                            EtcCase{0x21, 0, 0, 4}, EtcCase{0x4F, 1, 1, 9},
-                                           EtcCase{0xFFFFFF00 | 0x21, 0, 0, 4}, EtcCase{0x7E, 1, 1, 15},
-                                           EtcCase{0x7F, 1, 1, 9}));
+                                           EtcCase{0xFFFFFF00 | 0x21, 0, 0, 4}, EtcCase{0x7F, 1, 1, 9},
+                                           // m 15 and 10: there are ten recall entries, so m is 9 at most
+                                           EtcCase{0x7E, 1, 1, 9}, EtcCase{0x56, 1, 1, 9}));
 
 TEST(EtcDataPacking, PacksWithAnEvenNumberOfOnesInBits0To6)
 {
@@ -243,17 +269,23 @@ TEST(EtcDataPacking, PacksWithAnEvenNumberOfOnesInBits0To6)
     }
 }
 
-TEST_F(EnvironLoad, AnOptionMBeyondFourBitsIsSavedAsItsLowBits)
+TEST_F(EnvironLoad, AnOptionMBeyondTheRecallEntriesIsHeldAndSavedAsTheLast)
 {
     {
         auto e = Make();
-        e->OptU = 0;
-        e->OptK = 0;
-        e->OptM = 20;
+        e->SetRadioOptions(0, 0, 20);
+        EXPECT_EQ(e->OptM, 9);
+        e->SetRadioOptions(0, 0, -1);
+        EXPECT_EQ(e->OptM, 0);
+        e->SetRadioOptions(2, 255, 200);
+        EXPECT_EQ(e->OptU, 1);
+        EXPECT_EQ(e->OptK, 1);
+        EXPECT_EQ(e->OptM, 9);
+        e->SetRadioOptions(0, 0, 20);
     }
-    EXPECT_EQ(StoredDword("Setup/Etc Data"), 0x21u);
+    EXPECT_EQ(StoredDword("Setup/Etc Data"), 0x48u) << "m 9, not the low bits of 20";
     auto e = Make();
-    EXPECT_EQ(e->OptM, 4);
+    EXPECT_EQ(e->OptM, 9);
 }
 
 TEST_F(EnvironLoad, AStoredMarkerOfAnotherValueGivesDefaultsButKeepsOptionsAndKeyword)

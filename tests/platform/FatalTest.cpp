@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/Fatal.h"
 #include "platform/MessageBox.h"
@@ -27,6 +28,7 @@ TEST(FatalAppErrorDeathTest, RealBoxIsTitledWithTheExecutablesFileNameAndHasErro
     EXPECT_EXIT(
         {
             MessageBoxScript::End();
+            SetFatalBoxScripted(false);
             auto* poll = new QTimer;
             QObject::connect(poll, &QTimer::timeout, [] {
                 auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -40,6 +42,27 @@ TEST(FatalAppErrorDeathTest, RealBoxIsTitledWithTheExecutablesFileNameAndHasErro
             FatalAppError("broken");
         },
         ::testing::ExitedWithCode(3), "broken.*title=\\[platform_tests\\] icon=1 buttons=1");
+}
+
+// A test that expects no fatal error scripts no box: the test entry's own
+// setting still keeps the box off the screen, so the process ends at once.
+TEST(FatalAppErrorDeathTest, UnexpectedInATestEndsWithExitCode3AndNoRealBox)
+{
+    EXPECT_EXIT(
+        {
+            MessageBoxScript::End();
+            // A real box would wait for a click that never comes.
+            auto* watch = new QTimer;
+            QObject::connect(watch, &QTimer::timeout, [] {
+                if (QApplication::activeModalWidget()) {
+                    std::fprintf(stderr, "a real box opened\n");
+                    std::_Exit(1);
+                }
+            });
+            watch->start(10);
+            FatalAppError("Out of EEPROM image address (SetByte).");
+        },
+        ::testing::ExitedWithCode(3), "Out of EEPROM image address \\(SetByte\\).\n$");
 }
 
 TEST(FatalAppErrorDeathTest, NothingRunsAfterIt)

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QPointer>
+#include <QTimer>
 
 #include "core/cmcEvMan.h"
 #include "platform/Button.h"
+#include "platform/MenuItem.h"
+#include "platform/PopupMenu.h"
 #include "platform/PopupWindow.h"
 #include "platform/Screen.h"
 #include "sheets/cuiFlector.h"
@@ -146,6 +149,37 @@ TEST_F(Chooser, ClickElsewhereClosesWithoutAChoice)
     QWidget* viewport = GridWidget(sheet.get())->findChild<QWidget*>("qt_scrollarea_viewport");
     QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
     EXPECT_TRUE(Closed());
+    EXPECT_EQ(Choices(), 0);
+}
+
+TEST_F(Chooser, RightClickElsewhereShowsThatCellsPopupMenu)
+{
+    Open();
+    // A frequency cell of another channel: its popup menu has entries.
+    int freqCol = -1, freqRow = -1;
+    for (int r = 0; r < sheet->GetGrid()->RowCount(); ++r)
+        for (int c = 0; c < sheet->GetGrid()->ColCount(); ++c)
+            if (sheet->Cell(c, r)->Item == CL_Mch_Freq && sheet->Cell(c, r)->Number == 5) {
+                freqCol = c;
+                freqRow = r;
+            }
+    ASSERT_GE(freqCol, 0);
+    TPopupMenu* popup = sheet->GetPopupMenu();
+    int entries = -1;
+    auto onPopup = popup->OnPopup;
+    popup->OnPopup = [&] {
+        onPopup();
+        entries = popup->Items()->Count();
+        QTimer::singleShot(0, [popup] { popup->CloseMenu(); });
+    };
+    TRect rect = sheet->GetGrid()->CellRect(freqCol, freqRow);
+    QWidget* viewport = GridWidget(sheet.get())->findChild<QWidget*>("qt_scrollarea_viewport");
+    QTest::mouseClick(viewport, Qt::RightButton, Qt::NoModifier, QPoint(rect.Left + 2, rect.Top + 2));
+    EXPECT_TRUE(Closed());
+    EXPECT_EQ(sheet->GetGrid()->Col(), freqCol);
+    EXPECT_EQ(sheet->GetGrid()->Row(), freqRow);
+    EXPECT_FALSE(sheet->GetMenuName().empty());
+    EXPECT_GT(entries, 0);
     EXPECT_EQ(Choices(), 0);
 }
 

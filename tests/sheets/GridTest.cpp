@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractScrollArea>
 #include <QCoreApplication>
 #include <QFocusEvent>
+#include <QScrollBar>
+#include <QTest>
 #include <QWidget>
 
 #include "platform/Application.h"
@@ -139,6 +142,46 @@ TEST(Grid, WithoutDrawCellNothingIsPaintedInTheCells)
     TRect red = host.Grid->CellRect(2, 3);
     EXPECT_EQ(picture.Pixel(red.Left + 2, red.Top + 2), clRed);
     EXPECT_EQ(picture.Pixel(red.Right + 2, red.Top + 2), clWhite);
+}
+
+// Columns that fill the grid's width exactly do not fit beside the vertical
+// scroll bar: the bars are no client area, so a horizontal bar comes, and the
+// column the bar cuts scrolls into view when the cursor moves there.
+TEST(Grid, ScrollBarsAreNotClientArea)
+{
+    GridHost host;
+    OpenGrid* grid = host.Grid;
+    auto* area = qobject_cast<QAbstractScrollArea*>(grid->Widget());
+    ASSERT_NE(area, nullptr);
+    grid->SetColCount(6);
+    grid->SetColWidth(5, grid->Width() - 5 * 50);
+    Application->ProcessMessages();
+    ASSERT_GT(grid->RowCount() * 20, grid->Height());  // rows to scroll: a vertical bar
+    ASSERT_TRUE(area->verticalScrollBar()->isVisible());
+    EXPECT_EQ(grid->ClientWidth(), grid->Width() - area->verticalScrollBar()->width());
+    EXPECT_TRUE(area->horizontalScrollBar()->isVisible());
+    EXPECT_EQ(grid->ClientHeight(), grid->Height() - area->horizontalScrollBar()->height());
+    EXPECT_EQ(area->horizontalScrollBar()->maximum(), 1);
+    // A click on what shows of the cut column scrolls it in whole.
+    TRect cut = grid->CellRect(5, 2);
+    ASSERT_GT(cut.Width(), 0);
+    ASSERT_GT(cut.Right, grid->ClientWidth());
+    QTest::mouseClick(area->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(cut.Left + 2, cut.Top + 2));
+    Application->ProcessMessages();
+    EXPECT_EQ(grid->Col(), 5);
+    EXPECT_EQ(grid->LeftCol(), 2);
+    EXPECT_LE(grid->CellRect(5, 2).Right, grid->ClientWidth());
+    // Moving back to the first column scrolls back.
+    grid->MoveColRow(1, 2, true, true);
+    EXPECT_EQ(grid->LeftCol(), 1);
+    // A hidden grid has the same client area as it will show.
+    host.Form.Hide();
+    const int oldWidth = grid->Width();
+    grid->SetAlign(alNone);
+    grid->SetBounds(0, 0, oldWidth + 50, grid->Height());
+    ASSERT_FALSE(grid->Widget()->isVisible());
+    EXPECT_EQ(grid->ClientWidth(), grid->Width() - area->verticalScrollBar()->width());
+    EXPECT_EQ(grid->ClientHeight(), grid->Height());  // all columns fit: no horizontal bar
 }
 
 }  // namespace

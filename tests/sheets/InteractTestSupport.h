@@ -21,6 +21,7 @@
 #include "sheets/cmcCellObj.h"
 #include "sheets/cuiGrid.h"
 #include "sheets/cuiSheet.h"
+#include "tests/common/X11Keys.h"
 #include "tests/sheets/SheetTestSupport.h"
 
 struct ActionCall {
@@ -78,8 +79,8 @@ struct ItemScript {
     static inline ItemScript* Current = nullptr;
 };
 
-// Sheets of our own: a sparse layout for the cursor rules, two popup menus
-// and a small page for the information dialog.
+// Sheets of our own: a sparse layout for the cursor rules, a column of
+// neighbours, three popup menus and a small page for the information dialog.
 inline cmcGTex& InteractTexts()
 {
     static const char* const Lines[] = {
@@ -99,6 +100,20 @@ inline cmcGTex& InteractTexts()
         "#T_PMenu_A_Body",
         "+Edit...\t{(%CL_PMenu_Edit:Enter)}",
         "+Copy\t{(%CL_PMenu_Copy:Ctrl+C)}",
+        "#",
+        "#T_Column_Style",
+        "(FixedCols=0)(FixedRows=0)",
+        "#T_Column_BasicCell",
+        "{($Basic)(PopupMenu=T_PMenu_C)}",
+        "#T_Column_Cells",
+        "{S(%CL_Mch_Freq[0])WH}A",
+        "{S(%CL_Mch_Freq[1])WH}B",
+        "{S(%CL_Mch_Freq[2])WH}C",
+        "#",
+        "#T_PMenu_C_BasicCell",
+        "{($Basic)(%CT_PopupMenu.)}",
+        "#T_PMenu_C_Body",
+        "+Up\t{(%CL_PMenu_CarryUp:Ctrl+Up)}",
         "#",
         "#T_PMenu_B_BasicCell",
         "{($Basic)(%CT_PopupMenu.)}",
@@ -127,13 +142,14 @@ inline QWidget* GridWidget(cuiSheet* sheet)
     return sheet->GetGrid()->Widget();
 }
 
+// A key as X11 brings it, with its text.
 inline void Key(cuiSheet* sheet, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
-    QTest::keyClick(GridWidget(sheet), key, modifiers);
+    X11KeyClick(GridWidget(sheet), key, modifiers);
     Application->ProcessMessages();
 }
 
-// A typed character as the keyboard would bring it, with its text.
+// Text typed without a key code of its own (an input method's), with its text.
 inline void Type(QWidget* widget, const QString& text)
 {
     QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);

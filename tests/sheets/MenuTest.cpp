@@ -18,6 +18,7 @@
 #include "platform/ShortCut.h"
 #include "sheets/ItemNames.h"
 #include "sheets/cuiMenu.h"
+#include "tests/common/X11Keys.h"
 
 namespace {
 
@@ -327,9 +328,9 @@ TEST_F(PopupMenuTest, RefreshLinksTheSheetsCurrentCell)
 
 TEST_F(PopupMenuTest, ShortcutWorksOnTheControl)
 {
-    QTest::keyClick(grid->Widget(), Qt::Key_Delete);
-    QTest::keyClick(grid->Widget(), Qt::Key_C, Qt::ControlModifier);
-    QTest::keyClick(grid->Widget(), Qt::Key_X);  // no entry has it
+    X11KeyClick(grid->Widget(), Qt::Key_Delete);
+    X11KeyClick(grid->Widget(), Qt::Key_C, Qt::ControlModifier);
+    X11KeyClick(grid->Widget(), Qt::Key_X);  // no entry has it
     EXPECT_EQ(clicks.Items, (std::vector<int32_t>{CL_PMenu_Delete, CL_PMenu_Copy}));
 }
 

@@ -157,22 +157,31 @@ TEST(SheetBuild, TitlePanelSitsAboveTheGridPanel)
 TEST(SheetBuild, SavedPositionAndStartCellPlaceTheCursor)
 {
     SheetHost host;
+    host.Form.SetBounds(0, 0, 500, 400);  // the sheet scrolls both ways
+    Application->ProcessMessages();
     struct Case {
-        int SavedCol, SavedRow, StartItem, StartNumber, Col, Row;
+        int SavedCol, SavedRow, SavedLeft, SavedTop, StartItem, StartNumber, Col, Row;
+        int LeftCol, TopRow;  // -1: not looked at
     } cases[] = {
-        {7, 12, 0, 0, 7, 12},                   // a selectable saved cell
-        {6, 12, 0, 0, 3, 5},                    // a pillar: the build's first cell stays
-        {30, 5, 0, 0, 3, 5},                    // outside the grid: forgotten
-        {-1, -1, CL_Mch_Name, 4, 15, 9},        // the start cell
-        {9, 20, CL_Mch_Name, 4, 9, 20},         // the saved cell wins
+        {7, 12, 3, 5, 0, 0, 7, 12, 3, 5},                      // a selectable saved cell
+        {6, 12, 3, 5, 0, 0, 3, 5, 2, 5},                       // a pillar: the build's first cell stays
+        {30, 5, 3, 5, 0, 0, 3, 5, 2, 5},                       // outside the grid: forgotten
+        {-1, -1, 3, 5, CL_Mch_Name, 4, 15, 9, -1, -1},         // the start cell
+        {9, 20, 3, 5, CL_Mch_Name, 4, 9, 20, -1, -1},          // the saved cell wins
+        {9, 14, 5, 11, 0, 0, 9, 14, 5, 11},                    // scrolled past it: left and top come back
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.SavedCol << "," << c.SavedRow);
         cuiSheet sheet(&host.Form, nullptr, c.StartItem, c.StartNumber, &GTex, "GI_Sheet_MemoryCH", &host.Marks);
-        sheet.SetSavedCursor(c.SavedCol, c.SavedRow, 3, 5);
+        sheet.SetSavedCursor(c.SavedCol, c.SavedRow, c.SavedLeft, c.SavedTop);
         sheet.Rebuild();
-        EXPECT_EQ(sheet.GetGrid()->Col(), c.Col);
-        EXPECT_EQ(sheet.GetGrid()->Row(), c.Row);
+        cuiGrid* grid = sheet.GetGrid();
+        EXPECT_EQ(grid->Col(), c.Col);
+        EXPECT_EQ(grid->Row(), c.Row);
+        if (c.LeftCol >= 0) {
+            EXPECT_EQ(grid->LeftCol(), c.LeftCol);
+            EXPECT_EQ(grid->TopRow(), c.TopRow);
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -10,6 +11,8 @@
 #include "core/TextHelpers.h"
 #include "platform/Canvas.h"
 #include "platform/ControlPicture.h"
+#include "platform/ImageList.h"
+#include "platform/InplaceEdit.h"
 #include "platform/Printer.h"
 #include "sheets/ItemNames.h"
 #include "sheets/cmcCellCapsule.h"
@@ -19,9 +22,27 @@
 
 namespace {
 
+// What the item procedure gives one more cell, chosen by the test.
+struct ExtraCell {
+    int32_t Item = -1, Number = -1;
+    std::string Display;
+    uint8_t Flags = 0, MarkPos = MP_Auto;
+    bool SetsFontColour = false;
+    TColor FontColour = clBlack;
+};
+ExtraCell Extra;
+
 int8_t SampleValues(indActiveCell*, cmcCellCapsule* record, int32_t)
 {
     const cmcCellObj* cell = record->Cell;
+    if (cell->Item == Extra.Item && cell->Number == Extra.Number) {
+        record->Display = Extra.Display;
+        record->Flags |= Extra.Flags;
+        record->MarkPos = Extra.MarkPos;
+        if (Extra.SetsFontColour && record->Canvas)
+            record->Canvas->Font.Color = Extra.FontColour;
+        return IR_None;
+    }
     if (cell->Item == CL_Mch_Freq && cell->Number == 0)
         record->Display = "118.000";
     if (cell->Item == CL_Common_Alert)
@@ -46,9 +67,55 @@ bool Near(TColor a, TColor b, int tolerance)
     return true;
 }
 
+int Distance(TColor a, TColor b)
+{
+    int most = 0;
+    for (int shift = 0; shift < 24; shift += 8)
+        most = std::max(most, std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)));
+    return most;
+}
+
+// The selectable cell of an item and number.
+bool FindCell(cuiSheet* sheet, int32_t item, int32_t number, int& col, int& row)
+{
+    cuiGrid* grid = sheet->GetGrid();
+    for (row = 0; row < grid->RowCount(); ++row)
+        for (col = 0; col < grid->ColCount(); ++col) {
+            const cmcCellObj* cell = sheet->Cell(col, row);
+            if (cell->IsSelectable() && cell->Item == item && cell->Number == number)
+                return true;
+        }
+    return false;
+}
+
+// Whether every opaque pixel of the mark image shows at (x, y).
+bool MarkShowsAt(const TControlPicture& picture, const TImageList& marks, int index, int x, int y)
+{
+    const QImage* image = marks.ImageAt(index);
+    if (!image)
+        return false;
+    int opaque = 0;
+    for (int j = 0; j < image->height(); ++j)
+        for (int i = 0; i < image->width(); ++i) {
+            QRgb p = image->pixel(i, j);
+            if (qAlpha(p) != 255)
+                continue;
+            ++opaque;
+            TColor want = TColor(qRed(p)) | TColor(qGreen(p)) << 8 | TColor(qBlue(p)) << 16;
+            if (picture.Pixel(x + i, y + j) != want)
+                return false;
+        }
+    return opaque > 0;
+}
+
 class SheetDraw : public ::testing::Test {
 protected:
-    void SetUp() override { SetItemProcImplementation(&SampleValues); }
+    void SetUp() override
+    {
+        Extra = ExtraCell{};
+        SetItemProcImplementation(&SampleValues);
+    }
+    void TearDown() override { Extra = ExtraCell{}; }
     SheetHost Host;
 };
 
@@ -205,6 +272,170 @@ TEST_F(SheetDraw, CommonSettingsSheetOnPaper)
             markDark += qGray(pixel(x, yy)) < 0x40;
     EXPECT_GT(markDark, 10);
     std::filesystem::remove_all(folder);
+}
+
+// Under an open editor the cursor cell keeps its own colour, so no bands of
+// another colour show above and below the one-line editor.
+TEST_F(SheetDraw, CellUnderTheEditorKeepsItsOwnColour)
+{
+    auto sheet = Host.Build("GI_Sheet_MemoryCH");
+    cuiGrid* grid = sheet->GetGrid();
+    grid->SetFocus();
+    Application->ProcessMessages();
+    int col = 0, row = 0;
+    ASSERT_TRUE(FindCell(sheet.get(), CL_Mch_Freq, 0, col, row));
+    sheet->StartEdit(col, row);
+    Application->ProcessMessages();
+    ASSERT_NE(sheet->GetEditor(), nullptr);
+    ASSERT_TRUE(sheet->GetEditor()->Visible());
+    ASSERT_FALSE(grid->Focused());
+    const TRect cell = grid->CellRect(col, row);
+    {
+        TControlPicture picture(grid);
+        EXPECT_EQ(picture.Pixel(cell.Left + 1, cell.Top), clWhite);         // above the editor
+        EXPECT_EQ(picture.Pixel(cell.Left + 1, cell.Top + 1), clWhite);
+        EXPECT_EQ(picture.Pixel(cell.Left + 1, cell.Bottom - 2), clWhite);  // below it
+    }
+    sheet->EndEdit(1);
+    Application->ProcessMessages();
+    ASSERT_FALSE(sheet->GetEditor()->Visible());
+    ASSERT_TRUE(grid->Focused());
+    TControlPicture closed(grid);
+    EXPECT_EQ(closed.Pixel(cell.Left + 1, cell.Top + 1), ColorToRGB(clHighlight));
+}
+
+// A value list's description cells hang on the selectable cell of their row:
+// the row is highlighted whole where the cursor is, and the highlight follows.
+TEST_F(SheetDraw, TiedCellsInTheCursorRowAreHighlighted)
+{
+    auto sheet = Host.Build("GI_Sheet_Sel_Mch_Tag");
+    cuiGrid* grid = sheet->GetGrid();
+    grid->SetFocus();
+    Application->ProcessMessages();
+    ASSERT_TRUE(grid->Focused());
+    ASSERT_EQ(grid->Col(), 0);
+    ASSERT_EQ(grid->Row(), 0);
+    ASSERT_TRUE(sheet->Cell(1, 0)->State & CS_Tied);
+    ASSERT_TRUE(sheet->Cell(1, 1)->State & CS_Tied);
+    const TColor highlight = ColorToRGB(clHighlight), menu = ColorToRGB(clMenu);
+    ASSERT_NE(highlight, menu);
+    auto ground = [&](int c, int r) {
+        TControlPicture picture(grid);
+        TRect rect = grid->CellRect(c, r);
+        return picture.Pixel(rect.Right - 2, rect.Top + 1);
+    };
+    EXPECT_EQ(ground(1, 0), highlight);
+    EXPECT_EQ(ground(1, 1), menu);
+    grid->MoveColRow(0, 1, true, true);
+    Application->ProcessMessages();
+    ASSERT_EQ(grid->Row(), 1);
+    EXPECT_EQ(ground(1, 0), menu);
+    EXPECT_EQ(ground(1, 1), highlight);
+}
+
+// In an unfocused sheet the cursor cell is button face; text the item
+// procedure gives in button face, light grey or grey-text colour would not
+// show on it and turns window-coloured; other colours stay.
+TEST_F(SheetDraw, PaleTextOnAnUnfocusedCursorCellTurnsWindowColoured)
+{
+    auto sheet = Host.Build("GI_Sheet_MemoryCH");
+    cuiGrid* grid = sheet->GetGrid();
+    grid->Widget()->clearFocus();
+    Application->ProcessMessages();
+    ASSERT_FALSE(grid->Focused());
+    const cmcCellObj* cursorCell = sheet->Cell(grid->Col(), grid->Row());
+    const TRect cell = grid->CellRect(grid->Col(), grid->Row());
+    const TColor face = ColorToRGB(clBtnFace);
+    struct Case {
+        TColor FontColour, Shown;
+    } cases[] = {
+        {clBtnFace, ColorToRGB(clWindow)},
+        {0xC0C0C0, ColorToRGB(clWindow)},
+        {clGrayText, ColorToRGB(clWindow)},
+        {clMaroon, clMaroon},
+        {clBlack, clBlack},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.FontColour);
+        Extra.Item = cursorCell->Item;
+        Extra.Number = cursorCell->Number;
+        Extra.Display = "WWW";
+        Extra.SetsFontColour = true;
+        Extra.FontColour = c.FontColour;
+        grid->InvalidateGrid();
+        TControlPicture picture(grid);
+        ASSERT_EQ(picture.Pixel(cell.Left + 1, cell.Top + 1), face);
+        // The text's fullest pixel has the text colour; the rest blends it with the ground.
+        int inked = 0;
+        TColor fullest = face;
+        for (int x = cell.Left; x < cell.Right; ++x)
+            for (int y = cell.Top; y < cell.Bottom - 1; ++y) {
+                TColor p = picture.Pixel(x, y);
+                inked += Distance(p, face) > 4;
+                if (Distance(p, face) > Distance(fullest, face))
+                    fullest = p;
+            }
+        EXPECT_GT(inked, 10);
+        EXPECT_LE(Distance(fullest, c.Shown), 8) << std::hex << fullest;
+    }
+}
+
+// Where the warning or error mark goes, and which one.
+TEST_F(SheetDraw, MarksGoWhereTheirPositionSays)
+{
+    auto sheet = Host.Build("GI_Sheet_MemoryCH");
+    cuiGrid* grid = sheet->GetGrid();
+    const int w = Host.Marks.Width();
+    enum Where { AtLeft, AfterText, AtRightEdge };
+    struct Case {
+        const char* What;
+        int32_t Item, Number;
+        const char* Display;
+        uint8_t Flags, MarkPos;
+        int Image;
+        Where At;
+    } cases[] = {
+        {"automatic on a right-aligned cell: at the left", CL_Mch_Freq, 1, "1.5", CM_Warning, MP_Auto, 4, AtLeft},
+        {"automatic on a left-aligned cell: after the text", CL_Mch_Name, 1, "ab", CM_Warning, MP_Auto, 4, AfterText},
+        {"text up to the right edge: the mark moves left", CL_Mch_Name, 2, "WWWWWWWWWWWW", CM_Warning, MP_AfterText, 4,
+         AtRightEdge},
+        {"the error wins over the warning", CL_Mch_Name, 3, "ab", CM_Warning | CM_Error, MP_Auto, 5, AfterText},
+        {"at the right", CL_Mch_Freq, 2, "1.5", CM_Error, MP_Right, 5, AtRightEdge},
+        {"at the left of a left-aligned cell", CL_Mch_Name, 4, "ab", CM_Warning, MP_Left, 4, AtLeft},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        int col = 0, row = 0;
+        ASSERT_TRUE(FindCell(sheet.get(), c.Item, c.Number, col, row));
+        Extra.Item = c.Item;
+        Extra.Number = c.Number;
+        Extra.Display = c.Display;
+        Extra.Flags = c.Flags;
+        Extra.MarkPos = c.MarkPos;
+        grid->InvalidateGrid();
+        const TRect cell = grid->CellRect(col, row);
+        ASSERT_GT(cell.Width(), w);
+        TMeasureCanvas measure;
+        sheet->ApplyCellFont(sheet->Cell(col, row), &measure.Font);
+        const int textWidth = measure.TextWidth(c.Display);
+        int x = 0;
+        switch (c.At) {
+        case AtLeft: x = cell.Left + w / 8; break;
+        case AfterText:
+            ASSERT_EQ(sheet->Cell(col, row)->HAlign(), 0);
+            x = cell.Left + 4 + textWidth;
+            ASSERT_LT(x, cell.Right - w - 1);
+            break;
+        case AtRightEdge: x = cell.Right - w - 1; break;
+        }
+        if (c.At == AtRightEdge && c.MarkPos == MP_AfterText) {
+            ASSERT_GE(cell.Left + 4 + textWidth, cell.Right - w - 1);  // the text does reach the edge
+        }
+        const int y = cell.Bottom - Host.Marks.Height() - 1;
+        TControlPicture picture(grid);
+        EXPECT_TRUE(MarkShowsAt(picture, Host.Marks, c.Image, x, y));
+        EXPECT_FALSE(MarkShowsAt(picture, Host.Marks, c.Image == 4 ? 5 : 4, x, y));
+    }
 }
 
 }  // namespace

@@ -97,30 +97,84 @@ TEST(SheetKeys, TypedCharactersAndFunctionKeysReachTheItemProcedure)
     auto sheet = host.Build("T_Move", &InteractTexts());
     ASSERT_TRUE(FocusGrid(host, sheet.get()));
     QWidget* grid = GridWidget(sheet.get());
-    Type(grid, "a");
+    Key(sheet.get(), Qt::Key_A);
     Type(grid, QString::fromUtf8("\xC3\xA9"));  // e acute, 233 in the Western code page
-    Type(grid, "\r");  // Enter as a character; the key itself is the Edit entry's shortcut
+    sheet->FocusCell(3, 1);  // D: its popup menu has no Enter entry, so Enter is a character
+    Key(sheet.get(), Qt::Key_Return);
     Key(sheet.get(), Qt::Key_Backspace);
     Key(sheet.get(), Qt::Key_Escape);
     Key(sheet.get(), Qt::Key_Space);
+    Key(sheet.get(), Qt::Key_Delete);  // no character
+    Key(sheet.get(), Qt::Key_Period);
+    Key(sheet.get(), Qt::Key_A, Qt::ControlModifier);
+    Key(sheet.get(), Qt::Key_H, Qt::ControlModifier);
+    Key(sheet.get(), Qt::Key_M, Qt::ControlModifier);
+    Key(sheet.get(), Qt::Key_Z, Qt::ControlModifier);
     Key(sheet.get(), Qt::Key_F5);
     std::vector<int32_t> codes;
     for (const ActionCall& call : script.Calls)
         codes.push_back(call.Code);
-    EXPECT_EQ(codes, (std::vector<int32_t>{97, -23, 13, 8, 27, 32, AC_F5}));
+    EXPECT_EQ(codes, (std::vector<int32_t>{97, -23, 13, 8, 27, 32, '.', 1, 8, 13, 26, AC_F5}));
+    sheet->FocusCell(0, 0);
     Key(sheet.get(), Qt::Key_Return);
     EXPECT_EQ(script.Calls.back().Operation, CL_PMenu_Edit);
+}
+
+// Status texts sent, counted; an empty one clears the status line.
+struct StatusCounter {
+    int Cleared = 0;
+    static void OnEvent(void* data, datEvent* event)
+    {
+        if (event->Type == EV_Main_StatusText && event->Text() && !*event->Text())
+            ++static_cast<StatusCounter*>(data)->Cleared;
+    }
+};
+
+TEST(SheetKeys, SignKeysClearTheStatusLineAndTurnAutomaticPopupOn)
+{
+    SheetHost host;
+    ItemScript script;
+    auto sheet = host.Build("T_Move", &InteractTexts());
+    ASSERT_TRUE(FocusGrid(host, sheet.get()));
+    StatusCounter status;
+    EvMan.Subscribe(&StatusCounter::OnEvent, &status);
+    for (Qt::Key key : {Qt::Key_Period, Qt::Key_Equal, Qt::Key_Comma, Qt::Key_Minus}) {
+        sheet->GetPopupMenu()->SetAutoPopup(false);  // as a click leaves it
+        const int before = status.Cleared;
+        int clearedAtAction = -1;
+        script.Answer = [&](cmcCellCapsule*) {
+            clearedAtAction = status.Cleared;
+            return int8_t(IR_None);
+        };
+        Key(sheet.get(), key);
+        EXPECT_GT(clearedAtAction, before) << key;  // cleared before the character acts
+        EXPECT_TRUE(sheet->GetPopupMenu()->AutoPopup()) << key;
+    }
+    EvMan.Unsubscribe(&StatusCounter::OnEvent, &status);
+    ASSERT_EQ(script.Calls.size(), 4u);
+    EXPECT_EQ(script.Calls[0].Code, '.');
+    EXPECT_EQ(script.Calls[1].Code, '=');
 }
 
 TEST(SheetKeys, CtrlUpIsLeftToThePopupShortcuts)
 {
     SheetHost host;
     ItemScript script;
-    auto sheet = host.Build("T_Move", &InteractTexts());
+    auto sheet = host.Build("T_Column", &InteractTexts());
     ASSERT_TRUE(FocusGrid(host, sheet.get()));
-    sheet->FocusCell(0, 4);
+    sheet->FocusCell(0, 1);
+    Key(sheet.get(), Qt::Key_Up, Qt::ControlModifier);  // the Up entry's shortcut
+    EXPECT_EQ(At(sheet.get()), (Cursor{0, 1}));
+    ASSERT_EQ(script.Calls.size(), 1u);
+    EXPECT_EQ(script.Calls[0].Operation, CL_PMenu_CarryUp);
+    EXPECT_EQ(script.Calls[0].Number, 1);
+    Key(sheet.get(), Qt::Key_Down, Qt::ControlModifier);  // no entry takes it, nor does the grid
+    EXPECT_EQ(At(sheet.get()), (Cursor{0, 1}));
+    EXPECT_EQ(script.Calls.size(), 1u);
     Key(sheet.get(), Qt::Key_Up, Qt::ShiftModifier);  // Shift+Up still moves
     EXPECT_EQ(At(sheet.get()), (Cursor{0, 0}));
+    Key(sheet.get(), Qt::Key_Down, Qt::ControlModifier | Qt::AltModifier);  // and so does Ctrl+Alt+Down
+    EXPECT_EQ(At(sheet.get()), (Cursor{0, 1}));
 }
 
 std::vector<uint32_t> g_sleeps;
@@ -273,6 +327,14 @@ TEST(SheetMouse, DoubleClickOnTheCursorCellActsAndElsewhereNot)
     Application->ProcessMessages();
     EXPECT_EQ(script.Calls.size(), 1u);
     EXPECT_EQ(At(sheet.get()), (Cursor{2, 0}));
+    QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, centre(1, 2));
+    // The middle button does not double-click: two presses on the cursor cell do nothing.
+    QTest::mousePress(viewport, Qt::MiddleButton, Qt::NoModifier, centre(2, 0));
+    QTest::mouseRelease(viewport, Qt::MiddleButton, Qt::NoModifier, centre(2, 0));
+    QTest::mouseDClick(viewport, Qt::MiddleButton, Qt::NoModifier, centre(2, 0));
+    QTest::mouseRelease(viewport, Qt::MiddleButton, Qt::NoModifier, centre(2, 0));
+    Application->ProcessMessages();
+    EXPECT_EQ(script.Calls.size(), 1u);
 }
 
 // Builds of the per-cell popup menu, counted by the offer to the main menu.

@@ -328,7 +328,7 @@ TEST_F(ChannelListCommands, CopyTakesTheCurrentChannelAndSaysSo)
 
 TEST_F(ChannelListCommands, CopyOfASelectionStopsAtTheListsEnd)
 {
-    Environ.OptM = 4;
+    Environ.SetRadioOptions(Environ.OptU, Environ.OptK, 4);
     RunInRecall(CL_PMenu_Copy, 203, 203, 207);
     ASSERT_EQ(Clip.Count, 2);
     EXPECT_EQ(Clip.First, 203);
@@ -338,7 +338,7 @@ TEST_F(ChannelListCommands, CopyOfASelectionStopsAtTheListsEnd)
 TEST_F(ChannelListCommands, CopyOnAChannelOutsideItsListKeepsTheClipboard)
 {
     RunInBank(CL_PMenu_Copy, 5);
-    Environ.OptM = 4;
+    Environ.SetRadioOptions(Environ.OptU, Environ.OptK, 4);
     RunInRecall(CL_PMenu_Copy, 207);
     EXPECT_EQ(Clip.First, 5);
     EXPECT_TRUE(StatusTexts().empty());
@@ -409,7 +409,7 @@ TEST_F(ChannelListCommands, PasteOfOneChannelOverAnEmptyOneAsksNothingAndRedraws
 
 TEST_F(ChannelListCommands, RecallEntriesAndMemoryChannelsPasteIntoEachOther)
 {
-    Environ.OptM = 4;
+    Environ.SetRadioOptions(Environ.OptU, Environ.OptK, 4);
     RunInRecall(CL_PMenu_Copy, 201);
     Answer({IDOK});
     RunInBank(CL_PMenu_Paste, 33);
@@ -460,7 +460,7 @@ TEST_F(ChannelListCommands, UpAndDownStopAtTheListsEnds)
         int32_t Operation, Current, SelFirst, SelLast;
         bool Recall;
     };
-    Environ.OptM = 4;
+    Environ.SetRadioOptions(Environ.OptU, Environ.OptK, 4);
     for (const Case& c : {Case{CL_PMenu_CarryUp, 40, -1, -1, false}, Case{CL_PMenu_CarryUp, 42, 40, 43, false},
                           Case{CL_PMenu_CarryDown, 59, -1, -1, false}, Case{CL_PMenu_CarryDown, 57, 57, 59, false},
                           Case{CL_PMenu_CarryUp, 200, -1, -1, true}, Case{CL_PMenu_CarryDown, 204, -1, -1, true},
@@ -478,7 +478,7 @@ TEST_F(ChannelListCommands, UpAndDownStopAtTheListsEnds)
 
 TEST_F(ChannelListCommands, UpOnASelectionPastTheUsableRecallEntriesMovesOnlyTheUsableOnes)
 {
-    Environ.OptM = 4;
+    Environ.SetRadioOptions(Environ.OptU, Environ.OptK, 4);
     RunInRecall(CL_PMenu_CarryUp, 203, 203, 207);
     EXPECT_EQ(At(202), Before(203));
     EXPECT_EQ(At(203), Before(204));
@@ -525,7 +525,7 @@ TEST_F(ChannelListCommands, ClearAlwaysAsksAndCancelKeepsTheChannels)
 
 TEST_F(ChannelListCommands, ClearedRecallEntryHasAnEmptySlot)
 {
-    Environ.OptM = 4;
+    Environ.SetRadioOptions(Environ.OptU, Environ.OptK, 4);
     Answer({IDOK});
     RunInRecall(CL_PMenu_Clear, 202, 202, 208);
     EXPECT_EQ(Image.GetByte(MemoryMap::RecallSlots + 2), 0xFF);
@@ -595,7 +595,7 @@ TEST_F(ChannelListCommands, DeleteOfEmptyChannelsAsksNothingAndCancelKeepsUsedOn
 
 TEST_F(ChannelListCommands, DeleteInTheRecallListKeepsTheEntriesBeyondTheUsableOnes)
 {
-    Environ.OptM = 4;
+    Environ.SetRadioOptions(Environ.OptU, Environ.OptK, 4);
     Answer({IDOK});
     RunInRecall(CL_PMenu_Delete, 201);
     EXPECT_EQ(At(201), Before(202));
@@ -608,7 +608,7 @@ TEST_F(ChannelListCommands, DeleteInTheRecallListKeepsTheEntriesBeyondTheUsableO
 
 TEST_F(ChannelListCommands, DeleteOfASelectionPastTheUsableEntriesEmptiesNoUnselectedEntry)
 {
-    Environ.OptM = 4;
+    Environ.SetRadioOptions(Environ.OptU, Environ.OptK, 4);
     Answer({IDOK});
     RunInRecall(CL_PMenu_Delete, 203, 203, 207);
     EXPECT_EQ(At(200), Before(200));
@@ -621,7 +621,7 @@ TEST_F(ChannelListCommands, DeleteOfASelectionPastTheUsableEntriesEmptiesNoUnsel
 
 TEST_F(ChannelListCommands, DeleteAndInsertOnAnEntryBeyondTheUsableOnesDoNothing)
 {
-    Environ.OptM = 4;
+    Environ.SetRadioOptions(Environ.OptU, Environ.OptK, 4);
     for (int32_t operation : {CL_PMenu_Delete, CL_PMenu_Insert, CL_PMenu_Clear}) {
         RunInRecall(operation, 207);
         ExpectImageUnchanged();
@@ -671,7 +671,7 @@ TEST_F(ChannelListCommands, CancelOnTheInsertQuestionKeepsTheBank)
 
 TEST_F(ChannelListCommands, InsertInTheRecallListStaysWithinTheUsableEntries)
 {
-    Environ.OptM = 4;
+    Environ.SetRadioOptions(Environ.OptU, Environ.OptK, 4);
     Answer({IDOK});
     RunInRecall(CL_PMenu_Insert, 202, 202, 206);
     EXPECT_FALSE(At(202).InUse);

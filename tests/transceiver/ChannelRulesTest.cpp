@@ -190,11 +190,11 @@ TEST_F(ChannelChecks, EmptyRecallEntryWithStaleFrequencyIsNoDuplicate)
 
 TEST_F(ChannelChecks, OptionMOutOfRangeIsBounded)
 {
-    Environ.OptM = 250;
+    Environ.SetRadioOptions(1, 1, 250);
     EXPECT_EQ(UsableRecallLast(), 9);
-    Environ.OptM = -3;
+    Environ.SetRadioOptions(1, 1, -3);
     EXPECT_EQ(UsableRecallLast(), 0);
-    SetRadioOptions(true, false, 200);
+    Environ.SetRadioOptions(7, 0, 200);
     EXPECT_EQ(Environ.OptM, 9);
     EXPECT_EQ(Environ.OptU, 1);
     EXPECT_EQ(Environ.OptK, 0);

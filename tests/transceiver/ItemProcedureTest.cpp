@@ -212,6 +212,13 @@ TEST_F(ItemProcedure, PopupHelpShowsTheCellsTopicAndStillCountsAsAnAction)
     EXPECT_EQ(Main.ModifiedTests, 1);
 }
 
+TEST_F(ItemProcedure, PopupHelpOnACellWithoutTopicShowsTheContents)
+{
+    Main.ItemWithoutTopic = CL_Common_BankName_Disp;
+    Call(MakeCell(CT_None, CL_Common_BankName_Disp, 0), 0, IM_Key, {}, false, CL_PMenu_Help);
+    EXPECT_EQ(Main.Commands, std::vector<std::string>{"ShowHelp 0"});
+}
+
 TEST_F(ItemProcedure, PopupEditActsAsEnter)
 {
     PutChannel(15, 121500000, 121500000, "TOWER ");
@@ -252,7 +259,7 @@ TEST_F(ItemProcedure, PopupOperationsReachTheListCommandsWithinTheList)
 {
     for (int32_t n = 0; n <= MemoryMap::LastChannelIndex; ++n)
         PutChannel(n, 118000000u + 25000u * static_cast<uint32_t>(n), 118000000u + 25000u * static_cast<uint32_t>(n));
-    Environ.OptM = 6;
+    Environ.SetRadioOptions(Environ.OptU, Environ.OptK, 6);
     cmcCellObj& bankCell = MakeCell(CT_Conv, CL_Mch_Freq, 47);
     Record.Clear();
     Record.Cell = &bankCell;
@@ -290,7 +297,7 @@ TEST_F(ItemProcedure, PopupOperationsReachTheListCommandsWithinTheList)
 
 TEST_F(ItemProcedure, PopupEntriesAreEnabledByTheCurrentChannel)
 {
-    Environ.OptM = 6;
+    Environ.SetRadioOptions(Environ.OptU, Environ.OptK, 6);
     auto state = [&](int32_t entry, int32_t channel) {
         cmcCellObj current;
         current.Category = CT_Conv;

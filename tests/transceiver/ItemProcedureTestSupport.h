@@ -90,11 +90,13 @@ public:
     void ShowAbout() override { Ran("ShowAbout"); }
     int32_t HelpContextOf(cmcCellCapsule* record) override
     {
-        return record && record->Cell ? 1000 + record->Cell->Item : 0;
+        return record && record->Cell && record->Cell->Item != ItemWithoutTopic ? 1000 + record->Cell->Item : 0;
     }
     void ShowHelp(int32_t context) override { Ran("ShowHelp " + std::to_string(context)); }
 
     void Ran(const std::string& what) const { Commands.push_back(what); }
+
+    int32_t ItemWithoutTopic = CL_None;  // the cell whose help context is 0
 
     cmcEeprom Current;
     cmcEeprom Default;

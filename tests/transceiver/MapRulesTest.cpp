@@ -123,7 +123,7 @@ TEST_F(MapRules, OptionMFromAnImageIsBounded)
     Image.SetByte(0xE4F, 200);
     Normalise(NK_FileLoaded);
     EXPECT_EQ(Environ.OptM, 9);
-    Environ.OptM = 250;
+    Environ.SetRadioOptions(1, 1, 250);
     Normalise(NK_BeforeSave);
     EXPECT_EQ(Image.GetByte(0xE4F), 9);
 }

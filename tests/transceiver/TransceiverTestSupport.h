@@ -21,17 +21,13 @@ public:
     ~RadioOptionsGuard()
     {
         Environ.ModelType = Model;
-        Environ.OptU = U;
-        Environ.OptK = K;
-        Environ.OptM = M;
+        Environ.SetRadioOptions(U, K, M);
     }
 
     static void Set(int model, int u, int k, int m)
     {
         Environ.ModelType = static_cast<uint8_t>(model);
-        Environ.OptU = static_cast<uint8_t>(u);
-        Environ.OptK = static_cast<uint8_t>(k);
-        Environ.OptM = m;
+        Environ.SetRadioOptions(u, k, m);
     }
 
 private:

@@ -13,7 +13,12 @@
 
 #include <cctype>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -126,6 +131,32 @@ TEST_F(DataFile, RoundTripOfTheDefaultImageIsByteForByte)
     EXPECT_TRUE(MessageBoxScript::Log().empty());
 }
 
+TEST_F(DataFile, AStreamSavesAndLoadsWhatAFileDoes)
+{
+    const std::string text = DefaultFileText();
+    char* saved = nullptr;
+    size_t savedSize = 0;
+    std::FILE* out = open_memstream(&saved, &savedSize);
+    ASSERT_NE(out, nullptr);
+    cmcZcfFile writer;
+    Attach(writer, Default);
+    EXPECT_EQ(writer.Save(out, FileRanges), FE_None);
+    std::fclose(out);
+    EXPECT_EQ(std::string(saved, savedSize), text);
+    std::free(saved);
+
+    std::FILE* in = fmemopen(const_cast<char*>(text.data()), text.size(), "rb");
+    ASSERT_NE(in, nullptr);
+    cmcEeprom image;
+    image.SetSize(MemoryMap::ImageCapacity);
+    cmcZcfFile reader;
+    Attach(reader, image);
+    EXPECT_EQ(reader.Load(in, FileRanges), FE_None);
+    std::fclose(in);
+    EXPECT_TRUE(SameFileBytes(image, Default));
+    EXPECT_TRUE(MessageBoxScript::Log().empty());
+}
+
 TEST_F(DataFile, ARunEndsWithItsRange)
 {
     const std::string name = Folder.File("short.zcf");
@@ -234,6 +265,8 @@ protected:
             return "4638";
         if (what == "missing lines and data beyond")
             return Replace(good, "\r\n0200", "\r\n#0200") + "10000100\r\n";
+        if (what == "NUL after a whole data line")
+            return Replace(good, "\r\n0800", "\r\n000001AB" + std::string("\0junk", 5) + "\r\n0800");
         if (what == "lone carriage returns")
             return Replace(good, "\r\n0800", "\r\r\n0800");
         ADD_FAILURE() << what;
@@ -256,6 +289,27 @@ TEST_P(MalformedFile, GivesItsCodeAndBoxAndLeavesTheImage)
     EXPECT_EQ(log[0].Text, ExpectedBox(message)) << c.What;
 }
 
+// The fuzz target reads from memory: a stream gives what the file gives.
+TEST_P(MalformedFile, GivesTheSameCodeAndBoxFromAStream)
+{
+    const BadFile c = GetParam();
+    std::string text = Make(c.What);
+    std::FILE* stream = fmemopen(text.empty() ? nullptr : text.data(), text.size(), "rb");
+    ASSERT_NE(stream, nullptr);
+    MessageBoxScript::Begin();
+    cmcEeprom image, before;
+    image.SetSize(MemoryMap::ImageCapacity);
+    for (int a = 0; a < image.GetSize(); ++a)
+        image.SetByte(a, static_cast<uint8_t>(a * 7 + 3));
+    before.Assign(image);
+    cmcZcfFile file;
+    Attach(file, image);
+    EXPECT_EQ(file.Load(stream, FileRanges), c.Code) << c.What;
+    std::fclose(stream);
+    EXPECT_TRUE(image.IsEqual(before)) << "a failed read changed the image";
+    EXPECT_EQ(MessageBoxScript::Log().size(), 1u) << c.What;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Files, MalformedFile,
     ::testing::Values(BadFile{"empty", FE_Format}, BadFile{"header with a letter", FE_Format},
@@ -270,7 +324,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadFile{"truncated", FE_Coverage},
                       BadFile{"truncated mid-line", FE_Format}, BadFile{"truncated in the header", FE_Format},
                       BadFile{"missing lines and data beyond", FE_Data},
-                      BadFile{"lone carriage returns", FE_Format}),
+                      BadFile{"lone carriage returns", FE_Format},
+                      BadFile{"NUL after a whole data line", FE_Format}),
     [](const ::testing::TestParamInfo<BadFile>& info) {
         std::string name;
         for (const char* p = info.param.What; *p; ++p)
@@ -315,6 +370,111 @@ TEST_F(DataFile, SaveReplacesTheOldFileAndLeavesNothingElse)
     EXPECT_EQ(Folder.Count(), 2); // old.zcf and default.zcf
 }
 
+TEST_F(DataFile, SaveThroughALinkReplacesItsTargetAndKeepsTheLink)
+{
+    std::filesystem::create_directory(Folder.File("real"));
+    const std::string target = Folder.Write("real/target.zcf", "old content\r\n");
+    const std::string link = Folder.File("link.zcf");
+    const std::string chain = Folder.File("chain.zcf");
+    std::filesystem::create_symlink("real/target.zcf", link);
+    std::filesystem::create_symlink("link.zcf", chain);
+
+    ASSERT_EQ(SaveDefault(link), FE_None);
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(std::filesystem::read_symlink(link), "real/target.zcf");
+    EXPECT_EQ(TempFolder::Read(target), DefaultFileText());
+
+    ASSERT_EQ(SaveDefault(chain, OneBlock), FE_None);
+    EXPECT_TRUE(std::filesystem::is_symlink(chain));
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(TempFolder::Read(target), "46380001\r\n#\r\n0FB6083436333830303031\r\n");
+    // Nothing left beside the target or the links: the temporary file went by rename.
+    int inReal = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(Folder.File("real")))
+        ++inReal;
+    EXPECT_EQ(inReal, 1);
+    EXPECT_EQ(Folder.Count(), 4);  // real, link.zcf, chain.zcf and default.zcf
+}
+
+namespace {
+
+struct stat StatOf(const std::string& name)
+{
+    struct stat info {};
+    EXPECT_EQ(stat(name.c_str(), &info), 0) << name;
+    return info;
+}
+
+}  // namespace
+
+TEST_F(DataFile, SaveKeepsThePermissionBits)
+{
+    for (mode_t mode : {0600, 0640, 0604}) {
+        const std::string name = Folder.Write("private.zcf", "old content\r\n");
+        ASSERT_EQ(chmod(name.c_str(), mode), 0);
+        ASSERT_EQ(SaveDefault(name), FE_None);
+        EXPECT_EQ(StatOf(name).st_mode & 07777, mode);
+        EXPECT_EQ(TempFolder::Read(name), DefaultFileText());
+        std::filesystem::remove(name);
+    }
+}
+
+TEST_F(DataFile, ANewFileGetsThePermissionsOfAnyNewFile)
+{
+    const mode_t mask = umask(0);
+    umask(mask);
+    const std::string name = Folder.File("new.zcf");
+    ASSERT_EQ(SaveDefault(name), FE_None);
+    EXPECT_EQ(StatOf(name).st_mode & 07777, 0666 & ~mask);
+}
+
+TEST_F(DataFile, SaveKeepsTheOwnerAndGroupWhereTheProcessMay)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only a privileged process may give a file to another user";
+    const std::string name = Folder.Write("theirs.zcf", "old content\r\n");
+    ASSERT_EQ(chown(name.c_str(), 4321, 8765), 0);
+    ASSERT_EQ(chmod(name.c_str(), 0660), 0);
+    ASSERT_EQ(SaveDefault(name), FE_None);
+    const struct stat info = StatOf(name);
+    EXPECT_EQ(info.st_uid, 4321u);
+    EXPECT_EQ(info.st_gid, 8765u);
+    EXPECT_EQ(info.st_mode & 07777, 0660u);
+}
+
+TEST_F(DataFile, SaveOfAFileWithTheLongestNameTheFolderTakes)
+{
+    const std::string longest = std::string(251, 'n') + ".zcf";
+    ASSERT_EQ(longest.size(), 255u);
+    const std::string name = Folder.Write(longest, "old content\r\n");
+    ASSERT_EQ(TempFolder::Read(name), "old content\r\n") << "the folder takes 255-byte names";
+    ASSERT_EQ(SaveDefault(name), FE_None);
+    EXPECT_EQ(TempFolder::Read(name), DefaultFileText());
+    EXPECT_EQ(Folder.Count(), 2);  // the long name and default.zcf
+}
+
+TEST_F(DataFile, OtherHardLinksKeepTheOldContents)
+{
+    const std::string name = Folder.Write("linked.zcf", "old content\r\n");
+    const std::string other = Folder.File("other.zcf");
+    std::filesystem::create_hard_link(name, other);
+    ASSERT_EQ(SaveDefault(name), FE_None);
+    EXPECT_EQ(TempFolder::Read(name), DefaultFileText());
+    EXPECT_EQ(TempFolder::Read(other), "old content\r\n");
+    EXPECT_NE(StatOf(name).st_ino, StatOf(other).st_ino);
+}
+
+TEST_F(DataFile, SaveOverAFolderOrADeviceCannotOpen)
+{
+    std::filesystem::create_directory(Folder.File("folder.zcf"));
+    EXPECT_EQ(SaveDefault(Folder.File("folder.zcf")), FE_FileOpen);
+    const std::string device = Folder.File("device.zcf");
+    std::filesystem::create_symlink("/dev/null", device);
+    EXPECT_EQ(SaveDefault(device), FE_FileOpen);
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+    EXPECT_EQ(Folder.Count(), 2);
+}
+
 namespace {
 
 // Writes beyond the limit fail, as on a full disk.
@@ -345,6 +505,8 @@ TEST_F(DataFile, FailedSaveKeepsTheOldFile)
 {
     const std::string old = "46380001\r\n#precious\r\n";
     const std::string name = Folder.Write("keep.zcf", old);
+    ASSERT_EQ(chmod(name.c_str(), 0600), 0);
+    const ino_t inode = StatOf(name).st_ino;
     int result = FE_None;
     {
         FileSizeLimit limit(2000);
@@ -352,6 +514,8 @@ TEST_F(DataFile, FailedSaveKeepsTheOldFile)
     }
     EXPECT_EQ(result, FE_FileAccess);
     EXPECT_EQ(TempFolder::Read(name), old);
+    EXPECT_EQ(StatOf(name).st_ino, inode);
+    EXPECT_EQ(StatOf(name).st_mode & 07777, 0600u);
     EXPECT_EQ(Folder.Count(), 1); // no half-written file left behind
     ASSERT_EQ(MessageBoxScript::Log().size(), 1u);
     EXPECT_EQ(MessageBoxScript::Log()[0].Text, ExpectedBox("Cannot access the file."));

@@ -1,7 +1,7 @@
-// Feeds arbitrary bytes to the data-file reader as a real file. Beyond the
-// sanitizers it checks the reader's promises: a failed read leaves the image
-// as it was and shows one box; a successful read saves and reads back the
-// same bytes.
+// Feeds arbitrary bytes to the data-file reader, as a stream in memory so
+// that thousands of inputs go through a second. Beyond the sanitizers it
+// checks the reader's promises: a failed read leaves the image as it was and
+// shows one box; a successful read saves and reads back the same bytes.
 #include "transceiver/MemoryMap.h"
 #include "transceiver/cmcEeprom.h"
 #include "transceiver/cmcZcfFile.h"
@@ -15,13 +15,23 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <string>
-#include <unistd.h>
 
 namespace {
 
-std::string InputFile;
-std::string SavedFile;
+// The image every read starts from.
+cmcEeprom Pattern;
+
+// Made once: attaching a reader marks each of the image's addresses one by
+// one, which took most of an input's time. A reader keeps nothing from one
+// Load to the next that the Load and its coverage check do not set afresh.
+struct Readers {
+    cmcEeprom Image;
+    cmcEeprom Again;
+    cmcZcfFile Reader;
+    cmcZcfFile Writer;
+    cmcZcfFile Rereader;
+};
+Readers* Kept = nullptr;
 
 [[noreturn]] void Broken(const char* what)
 {
@@ -43,29 +53,34 @@ void FillPattern(cmcEeprom& image)
         image.SetByte(a, static_cast<uint8_t>(a * 13 + 5));
 }
 
-std::string MakeTempFile(const char* tag)
+// A read-only stream over the bytes; an empty input still gets a stream.
+std::FILE* OpenBytes(const uint8_t* data, size_t size)
 {
-    std::string pattern = std::string(P_tmpdir) + "/fuzz_zcf_" + tag + "_XXXXXX";
-    const int fd = mkstemp(pattern.data());
-    if (fd < 0)
-        Broken("cannot create a temporary file");
-    close(fd);
-    return pattern;
+    static char empty = 0;
+    std::FILE* file = size > 0 ? fmemopen(const_cast<uint8_t*>(data), size, "rb") : fmemopen(&empty, 0, "rb");
+    if (!file)
+        Broken("cannot open the input in memory");
+    return file;
 }
 
-void CheckOneRead(const datAddrRange* ranges)
+int LoadBytes(cmcZcfFile& reader, const uint8_t* data, size_t size, const datAddrRange* ranges)
 {
-    cmcEeprom image, before;
-    FillPattern(image);
-    before.Assign(image);
+    std::FILE* file = OpenBytes(data, size);
+    const int result = reader.Load(file, ranges);
+    std::fclose(file);
+    return result;
+}
+
+void CheckOneRead(const uint8_t* data, size_t size, const datAddrRange* ranges)
+{
+    cmcEeprom& image = Kept->Image;
+    image.Assign(Pattern);
     MessageBoxScript::Begin();
-    cmcZcfFile reader;
-    Attach(reader, image);
-    const int result = reader.Load(InputFile.c_str(), ranges);
+    const int result = LoadBytes(Kept->Reader, data, size, ranges);
     const size_t boxes = MessageBoxScript::Log().size();
 
     if (result != FE_None) {
-        if (!image.IsEqual(before))
+        if (!image.IsEqual(Pattern))
             Broken("a failed read changed the image");
         if (boxes != 1)
             Broken("a failed read did not show exactly one box");
@@ -77,16 +92,22 @@ void CheckOneRead(const datAddrRange* ranges)
         return;
 
     // What was read saves and reads back unchanged.
-    cmcZcfFile writer;
-    Attach(writer, image);
+    char* saved = nullptr;
+    size_t savedSize = 0;
+    std::FILE* out = open_memstream(&saved, &savedSize);
+    if (!out)
+        Broken("cannot open a stream in memory");
+    cmcZcfFile& writer = Kept->Writer;
     writer.SetComment(cmcZcfFile::CommentFromImage(image).c_str());
-    if (writer.Save(SavedFile.c_str(), ranges) != FE_None)
+    const int saveResult = writer.Save(out, ranges);
+    std::fclose(out);
+    if (saveResult != FE_None)
         Broken("saving what was read failed");
-    cmcEeprom again;
-    again.SetSize(MemoryMap::ImageCapacity);
-    cmcZcfFile rereader;
-    Attach(rereader, again);
-    if (rereader.Load(SavedFile.c_str(), ranges) != FE_None)
+    cmcEeprom& again = Kept->Again;
+    again.SetSize(MemoryMap::ImageCapacity);  // all zero again
+    const int againResult = LoadBytes(Kept->Rereader, reinterpret_cast<const uint8_t*>(saved), savedSize, ranges);
+    std::free(saved);
+    if (againResult != FE_None)
         Broken("reading back a saved file failed");
     if (std::memcmp(again.GetData(), image.GetData(), 0x1000) != 0)
         Broken("a saved file read back differently");
@@ -102,25 +123,19 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     AttachBuiltinTexts();
     MessageBoxScript::Begin();
     MessageBoxScript::SetNestedLoopMs(0);
-    InputFile = MakeTempFile("in");
-    SavedFile = MakeTempFile("out");
-    std::atexit([] {
-        std::remove(InputFile.c_str());
-        std::remove(SavedFile.c_str());
-    });
+    FillPattern(Pattern);
+    Kept = new Readers;
+    Kept->Image.SetSize(MemoryMap::ImageCapacity);
+    Kept->Again.SetSize(MemoryMap::ImageCapacity);
+    Attach(Kept->Reader, Kept->Image);
+    Attach(Kept->Writer, Kept->Image);
+    Attach(Kept->Rereader, Kept->Again);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    std::FILE* file = std::fopen(InputFile.c_str(), "wb");
-    if (!file)
-        Broken("cannot write the input file");
-    if (size > 0 && std::fwrite(data, 1, size, file) != size)
-        Broken("cannot write the input file");
-    std::fclose(file);
-
-    CheckOneRead(FileRanges);
-    CheckOneRead(nullptr);
+    CheckOneRead(data, size, FileRanges);
+    CheckOneRead(data, size, nullptr);
     return 0;
 }

@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -28,7 +29,10 @@ constexpr int MakerTextLength = 9;
 constexpr int NormalSpeed = 9600;
 constexpr int HighSpeed = 38400;
 constexpr auto HighSpeedIdleLimit = std::chrono::seconds(3);
+constexpr auto AdjustIdleLimit = std::chrono::seconds(30);
 constexpr size_t LongestFrame = 600;
+constexpr size_t LongestDataFrameBytes = 255;  // with it the frame is 522 bytes, one too many
+constexpr size_t LongestLog = size_t(1) << 20;  // bytes kept; the oldest half goes beyond
 
 struct FaultEntry {
     SimFault Fault;
@@ -49,6 +53,11 @@ const FaultEntry FaultTable[] = {
     {SimFault::WrongEcho, "wrong-echo"},
     {SimFault::WriteRefused, "write-refused"},
     {SimFault::DeafCable, "deaf-cable"},
+    {SimFault::AdjustDropsSpeed, "adjust-drops-speed"},
+    {SimFault::LateWriteAnswer, "late-write-answer"},
+    {SimFault::LongFrame, "long-frame"},
+    {SimFault::BytesAfterEnd, "bytes-after-end"},
+    {SimFault::ShortWrite, "short-write"},
 };
 
 int LineSpeed(int masterFd)
@@ -94,12 +103,21 @@ Bytes Head(uint8_t command)
 
 // Everything the serving thread alone touches.
 struct SimTransceiver::Link {
-    Bytes Frame;                 // the frame being heard, from its last 0xFE
+    Bytes Frame;                 // the frame being heard, from its first 0xFE
+    size_t Preambles = 0;        // the 0xFE it begins with
+    bool FrameAtOwnRate = true;  // every byte of it came at the radio's rate
+    Clock::time_point FrameFirst;
     bool Writing = false;        // between a write request and its end frame
     bool WriteGood = true;
     int WriteFrames = 0;
     Bytes Staging;               // the memory as the running write leaves it
+    bool Adjust = false;         // in adjust mode: high speed until the write's answer is out
     bool RevertWhenSent = false; // back to normal speed once the answer is out
+    int NextSpeed = 0;           // a speed change waiting for the wire to be free
+    bool SwitchTimed = false;
+    Clock::time_point SwitchAt;
+    Clock::time_point AnswerNotBefore;
+    bool Stuck = false;          // the line takes no more bytes from the computer
 };
 
 SimTransceiver::SimTransceiver(SimOptions options) : Options(options), MemoryBytes(MemorySize, 0)
@@ -127,6 +145,16 @@ bool SimTransceiver::Start(std::string* error)
     if (::openpty(&MasterFd, &SlaveFd, name, &raw, nullptr) != 0) {
         if (error)
             *error = std::string("openpty: ") + std::strerror(errno);
+        MasterFd = SlaveFd = -1;
+        return false;
+    }
+    // Packet mode: the radio sees the purge of every open of the port.
+    int packets = 1;
+    if (::ioctl(MasterFd, TIOCPKT, &packets) != 0) {
+        if (error)
+            *error = std::string("packet mode: ") + std::strerror(errno);
+        ::close(SlaveFd);
+        ::close(MasterFd);
         MasterFd = SlaveFd = -1;
         return false;
     }
@@ -187,6 +215,12 @@ SimStats SimTransceiver::Stats() const
     return Counters;
 }
 
+SimLog SimTransceiver::Log() const
+{
+    std::lock_guard<std::mutex> guard(Lock);
+    return Heard;
+}
+
 bool SimTransceiver::ParseFault(const std::string& name, SimFault& fault)
 {
     for (const FaultEntry& entry : FaultTable) {
@@ -221,9 +255,9 @@ const std::vector<std::string>& SimTransceiver::FaultNames()
 void SimTransceiver::Run()
 {
     Link link;
-    std::deque<uint8_t> heard;    // from the computer, not yet on the wire
-    std::deque<uint8_t> answer;   // the transceiver's, not yet on the wire
-    Bytes toComputer;             // on the wire, not yet taken by the pty
+    std::deque<SimHeardByte> heard;  // from the computer, not yet through the radio
+    std::deque<uint8_t> answer;      // the transceiver's, not yet on the wire
+    Bytes toComputer;                // on the wire, not yet taken by the pty
     Clock::time_point wireFree = Clock::now();
     Clock::time_point lastActivity = Clock::now();
     const SimFault fault = Options.Fault;
@@ -239,6 +273,26 @@ void SimTransceiver::Run()
         answer.insert(answer.end(), frame.begin(), frame.end());
     };
 
+    auto dataFrame = [&](const Bytes& memory, int address, int n, bool badChecksum) {
+        Bytes frame = Head(0xE4);
+        bool lower = fault == SimFault::LowerCaseHex;
+        AppendHexByte(frame, uint8_t(address >> 8), lower);
+        AppendHexByte(frame, uint8_t(address), lower);
+        AppendHexByte(frame, uint8_t(n), lower);
+        uint8_t sum = uint8_t((address >> 8) + address + n);
+        for (int i = 0; i < n; ++i) {
+            uint8_t b = memory[size_t(address + i) % memory.size()];
+            AppendHexByte(frame, b, lower);
+            sum = uint8_t(sum + b);
+        }
+        uint8_t check = uint8_t(0x100 - sum);
+        if (badChecksum)
+            check = uint8_t(check + 1);
+        AppendHexByte(frame, check, lower);
+        frame.push_back(EndOfFrame);
+        return frame;
+    };
+
     auto answerRead = [&]() {
         Bytes memory = Memory();
         const int block = std::max(1, Options.BlockSize);
@@ -247,27 +301,18 @@ void SimTransceiver::Run()
         if (fault == SimFault::ExtraAddress)
             last = std::min(MemorySize - 1, last + block);
         Bytes all;
+        Bytes firstFrame;
         int frames = 0;
         int index = 0;
         for (int address = first; address <= last; ++index) {
             int n = std::min(block - address % block, last - address + 1);
+            if (fault == SimFault::LongFrame && index == 0)
+                n = int(LongestDataFrameBytes);
             bool skip = fault == SimFault::MissingAddress && index == 2;
             if (!skip) {
-                Bytes frame = Head(0xE4);
-                bool lower = fault == SimFault::LowerCaseHex;
-                AppendHexByte(frame, uint8_t(address >> 8), lower);
-                AppendHexByte(frame, uint8_t(address), lower);
-                AppendHexByte(frame, uint8_t(n), lower);
-                uint8_t sum = uint8_t((address >> 8) + address + n);
-                for (int i = 0; i < n; ++i) {
-                    AppendHexByte(frame, memory[size_t(address + i)], lower);
-                    sum = uint8_t(sum + memory[size_t(address + i)]);
-                }
-                uint8_t check = uint8_t(0x100 - sum);
-                if (fault == SimFault::BadChecksum && index == 1)
-                    check = uint8_t(check + 1);
-                AppendHexByte(frame, check, lower);
-                frame.push_back(EndOfFrame);
+                Bytes frame = dataFrame(memory, address, n, fault == SimFault::BadChecksum && index == 1);
+                if (firstFrame.empty())
+                    firstFrame = frame;
                 all.insert(all.end(), frame.begin(), frame.end());
                 ++frames;
             }
@@ -278,6 +323,10 @@ void SimTransceiver::Run()
         AppendHexByte(end, uint8_t(frames + (fault == SimFault::BadCounter ? 1 : 0)), false);
         end.push_back(EndOfFrame);
         all.insert(all.end(), end.begin(), end.end());
+        if (fault == SimFault::BytesAfterEnd) {
+            all.insert(all.end(), firstFrame.begin(), firstFrame.end());
+            all.insert(all.end(), {0x00, 0x11, Preamble, 0x22});
+        }
         send(all);
     };
 
@@ -306,15 +355,37 @@ void SimTransceiver::Run()
         return true;
     };
 
-    auto handleFrame = [&](const Bytes& f) {
-        if (f.size() < 4 || f[1] != RadioAddress || f[2] != ComputerAddress || fault == SimFault::NoAnswer)
-            return;
-        const uint8_t command = f[3];
+    // E0, E2 and E3 carry this radio's model code and 0, nothing more.
+    auto isRequest = [&](const Bytes& body) {
+        return body.size() == 7 && body[3] * 256 + body[4] == Options.ModelCode && body[5] == 0 && body[6] == 0;
+    };
+
+    // Model code, 00 01, then 00 00 02 01 (high speed) or 00 00 00 and the
+    // adjust-mode code. 1 high speed, 2 adjust mode, 0 not a speed change.
+    auto speedChange = [&](const Bytes& body) {
+        if (body.size() < 7 || body[3] * 256 + body[4] != Options.ModelCode || body[5] != 0x00 || body[6] != 0x01)
+            return 0;
+        const Bytes high = {0x00, 0x00, 0x02, 0x01};
+        if (body.size() == 7 + high.size() && std::equal(high.begin(), high.end(), body.begin() + 7))
+            return 1;
+        const size_t codeLength = sizeof SimAdjustModeCode;
+        if (body.size() == 10 + codeLength && body[7] == 0 && body[8] == 0 && body[9] == 0 &&
+            std::equal(SimAdjustModeCode, SimAdjustModeCode + codeLength, body.begin() + 10))
+            return 2;
+        return 0;
+    };
+
+    // A frame heard at the radio's rate, without its preamble and 0xFD; true
+    // when the radio took it.
+    auto handleFrame = [&](const Bytes& body) {
+        if (body.size() < 3 || body[0] != RadioAddress || body[1] != ComputerAddress || fault == SimFault::NoAnswer)
+            return false;
+        const uint8_t command = body[2];
         const bool high = CurrentSpeed.load() == HighSpeed;
         switch (command) {
         case 0xE0: {
-            if (f.size() < 8)
-                return;
+            if (!isRequest(body))
+                return false;
             count([](SimStats& s) { ++s.Identifications; });
             Bytes memory = Memory();
             int model = fault == SimFault::WrongModel ? Options.ModelCode + 1 : Options.ModelCode;
@@ -324,48 +395,57 @@ void SimTransceiver::Run()
             frame.push_back(uint8_t(model));
             frame.push_back(uint8_t(revision >> 8));
             frame.push_back(uint8_t(revision));
-            Bytes info(26, 0);
+            Bytes info(fault == SimFault::LongFrame ? 600 : 26, 0);
             std::copy(memory.begin() + 0xFA0, memory.begin() + 0xFB0, info.begin());
             info[16] = uint8_t((Options.Variant & 3) | 0x04 | 0x08);  // option u and k on
             info[17] = 9;                                              // all ten recall entries
             frame.insert(frame.end(), info.begin(), info.end());
             frame.push_back(EndOfFrame);
             send(frame);
-            link.RevertWhenSent = high;
-            break;
+            // In adjust mode the write that follows comes at high speed too.
+            if (fault == SimFault::AdjustDropsSpeed)
+                link.Adjust = false;
+            link.RevertWhenSent = high && !link.Adjust;
+            return true;
         }
         case 0xE2:
-            if (f.size() < 8)
-                return;
+            if (!isRequest(body))
+                return false;
             count([](SimStats& s) { ++s.Reads; });
             answerRead();
             link.RevertWhenSent = high;
-            break;
+            link.Adjust = false;
+            return true;
         case 0xE3:
-            if (f.size() < 8)
-                return;
+            if (!isRequest(body))
+                return false;
             count([](SimStats& s) { ++s.Writes; });
             link.Writing = true;
             link.WriteGood = true;
             link.WriteFrames = 0;
             link.Staging = Memory();
-            break;
-        case 0xE4:
+            return true;
+        case 0xE4: {
             if (!link.Writing)
-                return;
-            if (!storeWriteFrame(f.data() + 4, f.size() - 4))
+                return false;
+            bool good = storeWriteFrame(body.data() + 3, body.size() - 3);
+            if (!good)
                 link.WriteGood = false;
             ++link.WriteFrames;
-            break;
+            if (fault == SimFault::ShortWrite)
+                link.Stuck = true;
+            return good;
+        }
         case 0xE5: {
             if (!link.Writing)
-                return;
+                return false;
             link.Writing = false;
             char counter[3];
             std::snprintf(counter, sizeof counter, "%02X", link.WriteFrames & 0xFF);
             std::string expected = std::string(MakerText) + counter;
-            bool good = link.WriteGood && f.size() == 4 + expected.size() &&
-                        std::equal(expected.begin(), expected.end(), f.begin() + 4) && fault != SimFault::WriteRefused;
+            bool good = link.WriteGood && body.size() == 3 + expected.size() &&
+                        std::equal(expected.begin(), expected.end(), body.begin() + 3) &&
+                        fault != SimFault::WriteRefused;
             if (good) {
                 std::lock_guard<std::mutex> guard(Lock);
                 MemoryBytes = link.Staging;
@@ -375,83 +455,176 @@ void SimTransceiver::Run()
             frame.push_back(good ? 0x00 : 0x01);
             frame.push_back(EndOfFrame);
             send(frame);
+            if (fault == SimFault::LateWriteAnswer)
+                link.AnswerNotBefore = Clock::now() + SimLateAnswerDelay;
             link.RevertWhenSent = high;
-            break;
+            link.Adjust = false;
+            return true;
         }
-        case 0xE8:
-            // Model code, 00 01, then 00 00 02 01 (high speed) or 00 00 00 and
-            // the adjust-mode code: either way the radio moves to 38400 baud.
-            if (f.size() >= 11 && f[6] == 0x00 && f[7] == 0x01) {
-                CurrentSpeed = HighSpeed;
-                link.RevertWhenSent = false;
-                count([](SimStats& s) { ++s.SpeedChanges; });
-            }
-            break;
+        case 0xE8: {
+            int kind = speedChange(body);
+            if (kind == 0)
+                return false;
+            // The rate changes once the frame's echo is out.
+            link.NextSpeed = HighSpeed;
+            link.SwitchTimed = false;
+            link.RevertWhenSent = false;
+            link.Adjust = kind == 2;
+            count([kind](SimStats& s) {
+                ++s.SpeedChanges;
+                s.AdjustModeEntries += kind == 2 ? 1 : 0;
+            });
+            return true;
+        }
         default:
-            break;
+            return false;
         }
     };
 
-    auto hear = [&](uint8_t b) {
-        if (b == Preamble) {
-            link.Frame.assign(1, Preamble);
-        } else if (link.Frame.empty()) {
-            // noise between frames
-        } else if (b == EndOfFrame) {
-            Bytes frame;
-            frame.swap(link.Frame);
-            handleFrame(frame);
-        } else if (link.Frame.size() < LongestFrame) {
-            link.Frame.push_back(b);
-        } else {
+    auto keepFrame = [&](SimHeardFrame record) {
+        std::lock_guard<std::mutex> guard(Lock);
+        if (Heard.Frames.size() >= LongestLog / 16)
+            Heard.Frames.erase(Heard.Frames.begin(), Heard.Frames.begin() + long(Heard.Frames.size() / 2));
+        Heard.Frames.push_back(std::move(record));
+    };
+
+    // The radio makes sense of a byte only at its own rate, and of a frame
+    // only with two 0xFE or more before it.
+    auto hear = [&](const SimHeardByte& h, bool atOwnRate) {
+        const uint8_t b = h.Byte;
+        if (b == Preamble && link.Frame.size() != link.Preambles) {
+            link.Frame.clear();  // a frame broken off by a new preamble
+            link.Preambles = 0;
+        }
+        if (link.Frame.empty()) {
+            if (b != Preamble)
+                return;  // noise between frames
+            link.FrameFirst = h.At;
+            link.FrameAtOwnRate = true;
+        }
+        link.FrameAtOwnRate = link.FrameAtOwnRate && atOwnRate;
+        link.Frame.push_back(b);
+        if (b == Preamble)
+            ++link.Preambles;
+        if (b == EndOfFrame) {
+            SimHeardFrame record;
+            record.Bytes.swap(link.Frame);
+            record.First = link.FrameFirst;
+            record.Last = h.At;
+            record.LineSpeed = h.LineSpeed;
+            const size_t preambles = link.Preambles;
+            link.Preambles = 0;
+            if (preambles >= 2 && link.FrameAtOwnRate)
+                record.Taken = handleFrame(Bytes(record.Bytes.begin() + long(preambles), record.Bytes.end() - 1));
+            keepFrame(std::move(record));
+        } else if (link.Frame.size() > LongestFrame) {
             link.Frame.clear();
+            link.Preambles = 0;
         }
     };
 
-    uint8_t buffer[4096];
+    auto readLine = [&]() {
+        uint8_t buffer[4096];
+        for (;;) {
+            ssize_t n = ::read(MasterFd, buffer, sizeof buffer);
+            if (n <= 0)
+                break;
+            const Clock::time_point at = Clock::now();
+            std::lock_guard<std::mutex> guard(Lock);
+            if (buffer[0] != TIOCPKT_DATA) {
+                // Every open of the port purges the line.
+                if (buffer[0] & (TIOCPKT_FLUSHREAD | TIOCPKT_FLUSHWRITE))
+                    Heard.Opens.push_back(at);
+                continue;
+            }
+            const int rate = LineSpeed(MasterFd);
+            if (Heard.Bytes.size() + size_t(n) > LongestLog)
+                Heard.Bytes.erase(Heard.Bytes.begin(), Heard.Bytes.begin() + long(Heard.Bytes.size() / 2));
+            for (ssize_t i = 1; i < n; ++i) {
+                SimHeardByte h{at, buffer[i], rate};
+                heard.push_back(h);
+                Heard.Bytes.push_back(h);
+            }
+        }
+    };
+
+    // The line stops taking bytes: what the computer sent so far still
+    // comes back, and its next write falls short. The pty makes room again
+    // behind our back, so the line is filled up anew on every round.
+    const Bytes filler(4096, 0x00);
+    auto fillLine = [&]() {
+        bool took = false;
+        // Small writes find room in buffers that big ones do not.
+        for (size_t piece : {filler.size(), size_t(256), size_t(1)}) {
+            while (::write(SlaveFd, filler.data(), piece) > 0)
+                took = true;
+        }
+        return took;
+    };
+    auto jamLine = [&]() {
+        readLine();
+        ::fcntl(SlaveFd, F_SETFL, ::fcntl(SlaveFd, F_GETFL) | O_NONBLOCK);
+        for (int quiet = 0; quiet < 3;) {
+            quiet = fillLine() ? 0 : quiet + 1;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    };
+
+    auto switchSpeed = [&](Clock::time_point now) {
+        if (link.NextSpeed != 0 && link.SwitchTimed && now >= link.SwitchAt) {
+            CurrentSpeed = link.NextSpeed;
+            link.NextSpeed = 0;
+            link.SwitchTimed = false;
+        }
+    };
+
     int echoInFrame = 0;
+    bool jammed = false;
     while (!Stopping.load()) {
         const bool wasIdle = heard.empty() && answer.empty();
-        if (fault != SimFault::DeafCable) {
-            for (;;) {
-                ssize_t n = ::read(MasterFd, buffer, sizeof buffer);
-                if (n <= 0)
-                    break;
-                heard.insert(heard.end(), buffer, buffer + n);
-            }
+        if (link.Stuck && !jammed) {
+            jamLine();
+            jammed = true;
         }
+        if (fault != SimFault::DeafCable && !jammed)
+            readLine();
         Clock::time_point now = Clock::now();
         if (wasIdle && wireFree < now)
             wireFree = now;  // an idle wire keeps no credit
-        while ((!heard.empty() || !answer.empty()) && wireFree <= now) {
-            const int line = LineSpeed(MasterFd);
+        auto answerReady = [&] { return !answer.empty() && now >= link.AnswerNotBefore; };
+        switchSpeed(now);
+        while ((!heard.empty() || answerReady()) && wireFree <= now) {
+            switchSpeed(now);
             const int own = CurrentSpeed.load();
             int rate = own;
             if (!heard.empty()) {
-                uint8_t b = heard.front();
+                SimHeardByte h = heard.front();
                 heard.pop_front();
-                rate = line > 0 ? line : own;
-                echoInFrame = b == Preamble ? 0 : echoInFrame + 1;
-                uint8_t echo = b;
+                rate = h.LineSpeed > 0 ? h.LineSpeed : own;
+                echoInFrame = h.Byte == Preamble ? 0 : echoInFrame + 1;
+                uint8_t echo = h.Byte;
                 if (fault == SimFault::WrongEcho && echoInFrame == 2)
-                    echo = uint8_t(b ^ 0x01);
+                    echo = uint8_t(h.Byte ^ 0x01);
                 toComputer.push_back(echo);
                 count([](SimStats& s) { ++s.EchoedBytes; });
-                // The radio makes sense of the byte only at its own rate.
-                if (line == own)
-                    hear(b);
+                hear(h, h.LineSpeed == own);
             } else {
                 toComputer.push_back(answer.front());
                 answer.pop_front();
                 count([](SimStats& s) { ++s.SentBytes; });
                 if (answer.empty() && link.RevertWhenSent) {
                     link.RevertWhenSent = false;
-                    CurrentSpeed = NormalSpeed;
+                    link.NextSpeed = NormalSpeed;
+                    link.SwitchTimed = false;
                 }
             }
             const long long byteNs = 10'000'000'000LL / rate;
             count([byteNs](SimStats& s) { s.WireMicroseconds += byteNs / 1000; });
             wireFree += std::chrono::nanoseconds(byteNs);
+            if (link.NextSpeed != 0 && !link.SwitchTimed) {
+                link.SwitchAt = wireFree;
+                link.SwitchTimed = true;
+            }
             lastActivity = now;
         }
         while (!toComputer.empty()) {
@@ -460,18 +633,31 @@ void SimTransceiver::Run()
                 break;
             toComputer.erase(toComputer.begin(), toComputer.begin() + n);
         }
-        if (CurrentSpeed.load() == HighSpeed && now - lastActivity > HighSpeedIdleLimit && answer.empty())
+        if (jammed)
+            fillLine();
+        const auto idleLimit = link.Adjust ? AdjustIdleLimit : HighSpeedIdleLimit;
+        if (CurrentSpeed.load() == HighSpeed && link.NextSpeed == 0 && answer.empty() && heard.empty() &&
+            now - lastActivity > idleLimit) {
             CurrentSpeed = NormalSpeed;
+            link.Adjust = false;
+        }
 
         // Sleep until the wire is free again, or until the computer sends.
         long long waitNs = 20'000'000;
-        if (!heard.empty() || !answer.empty())
-            waitNs = std::clamp<long long>(
-                std::chrono::duration_cast<std::chrono::nanoseconds>(wireFree - Clock::now()).count(), 200'000,
-                20'000'000);
-        else if (!toComputer.empty())
-            waitNs = 1'000'000;
-        pollfd watch{MasterFd, short(fault == SimFault::DeafCable || !heard.empty() ? 0 : POLLIN), 0};
+        auto until = [&](Clock::time_point t) {
+            long long ns = std::chrono::duration_cast<std::chrono::nanoseconds>(t - Clock::now()).count();
+            waitNs = std::min(waitNs, std::max<long long>(ns, 200'000));
+        };
+        if (!heard.empty() || answerReady())
+            until(wireFree);
+        else if (!answer.empty())
+            until(link.AnswerNotBefore);
+        if (link.NextSpeed != 0 && link.SwitchTimed)
+            until(link.SwitchAt);
+        if (!toComputer.empty())
+            waitNs = std::min<long long>(waitNs, 1'000'000);
+        const bool listen = fault != SimFault::DeafCable && !jammed && heard.empty();
+        pollfd watch{MasterFd, short(listen ? POLLIN : 0), 0};
         timespec timeout{time_t(waitNs / 1'000'000'000), long(waitNs % 1'000'000'000)};
         ::ppoll(&watch, 1, &timeout, nullptr);
     }

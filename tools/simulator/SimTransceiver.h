@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -22,7 +23,18 @@ enum class SimFault {
     WrongEcho,       // the cable gives back one byte altered in every frame
     WriteRefused,    // a write is answered with failure
     DeafCable,       // the cable takes no bytes at all: no echo, no answer
+    AdjustDropsSpeed,  // leaves adjust mode with its identification answer, back at 9600 baud
+    LateWriteAnswer,   // answers a write only some seconds after its end frame
+    LongFrame,         // identification answer and one data frame of a read over 521 bytes
+    BytesAfterEnd,     // a read goes on after its end frame with a data frame and noise
+    ShortWrite,        // the line stops taking bytes after the first data frame of a write
 };
+
+// The code a speed-change frame carries to put the radio into adjust mode.
+inline constexpr uint8_t SimAdjustModeCode[14] = {0x5A, 0x4B, 0x41, 0x44, 0x4A, 0x30, 0x35,
+                                                  0x38, 0x33, 0x54, 0x52, 0x49, 0x4D, 0x01};
+// How long the late write answer keeps the computer waiting.
+inline constexpr std::chrono::milliseconds SimLateAnswerDelay{4000};
 
 struct SimOptions {
     SimFault Fault = SimFault::None;
@@ -34,12 +46,39 @@ struct SimOptions {
     int BlockSize = 32;
 };
 
+using SimClock = std::chrono::steady_clock;
+
+// A byte the computer put on the line: when it arrived and at what rate.
+struct SimHeardByte {
+    SimClock::time_point At;
+    uint8_t Byte = 0;
+    int LineSpeed = 0;
+};
+
+// A frame as heard, from the first 0xFE of its preamble to its 0xFD.
+struct SimHeardFrame {
+    std::vector<uint8_t> Bytes;
+    SimClock::time_point First;  // arrival of its first byte
+    SimClock::time_point Last;   // arrival of its 0xFD
+    int LineSpeed = 0;           // the rate the computer sent its last byte at
+    bool Taken = false;          // understood and acted on: right rate, address, form and values
+};
+
+// What the radio heard, in order. Every open of the port purges the line,
+// which the radio sees: Opens are those moments.
+struct SimLog {
+    std::vector<SimHeardByte> Bytes;
+    std::vector<SimHeardFrame> Frames;
+    std::vector<SimClock::time_point> Opens;
+};
+
 struct SimStats {
     int Identifications = 0;
     int Reads = 0;
     int Writes = 0;           // write requests seen
     int WritesCommitted = 0;  // writes answered with success and stored
     int SpeedChanges = 0;
+    int AdjustModeEntries = 0;
     long EchoedBytes = 0;
     long SentBytes = 0;       // bytes of the transceiver's own answers
     long long WireMicroseconds = 0;  // time the wire carried bytes, at their rates
@@ -48,8 +87,12 @@ struct SimStats {
 // A transceiver on the far end of an echoing cloning cable, behind a
 // pseudo-terminal: open SlavePath() as the serial port. It paces the wire at
 // 10 bits a byte at the line's current rate, gives back every byte the
-// computer sends, and answers identification, read and write; a speed-change
-// frame moves it to 38400 baud until its next answer is out.
+// computer sends, and answers identification, read and write. It takes only
+// well-formed frames addressed to it, with the full preamble, at its own rate
+// and with its model code; everything else it ignores (or, inside a write,
+// refuses). A speed-change frame moves it to 38400 baud once the frame's echo
+// is out, until its next answer is out; the adjust-mode one until the answer
+// of the write that follows.
 class SimTransceiver {
 public:
     static constexpr int MemorySize = 8208;
@@ -70,6 +113,7 @@ public:
     bool SaveMemory(const std::string& path) const;
 
     SimStats Stats() const;
+    SimLog Log() const;
     int Speed() const { return CurrentSpeed.load(); }
 
     static bool ParseFault(const std::string& name, SimFault& fault);
@@ -87,7 +131,8 @@ private:
     std::thread Worker;
     std::atomic<bool> Stopping{false};
     std::atomic<int> CurrentSpeed{9600};
-    mutable std::mutex Lock;  // guards MemoryBytes and Counters
+    mutable std::mutex Lock;  // guards MemoryBytes, Counters and Heard
     std::vector<uint8_t> MemoryBytes;
     SimStats Counters;
+    SimLog Heard;
 };

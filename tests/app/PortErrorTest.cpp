@@ -1,0 +1,154 @@
+// The box of a COM port that cannot be opened names the device behind the
+// COM number and the system's reason, under the box's own text.
+#include "tests/app/ShellTestSupport.h"
+
+#include <linux/capability.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "clone/CloneCodes.h"
+#include "clone/indCloneMan.h"
+#include "platform/MenuItem.h"
+#include "platform/SerialPort.h"
+#include "sheets/ItemNames.h"
+#include "sheets/cuiMenu.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int Com = 1;
+
+// The box's text as it stood before it named the device.
+const char ComAccessText[] =
+    "Cannot access COM 1.\n\nCheck the following:\n - The COM port settings.\n - Cloning cable connections.\n"
+    " - transceiver power is ON.";
+
+// Root opens any file whatever its permission bits. Without the two
+// capabilities that let it, this thread meets the bits as every user does;
+// the program opens its port on this thread. Given back at the end.
+class WithoutFileOverride {
+public:
+    WithoutFileOverride()
+    {
+        Header.version = _LINUX_CAPABILITY_VERSION_3;
+        Good = syscall(SYS_capget, &Header, Saved) == 0;
+        if (!Good)
+            return;
+        __user_cap_data_struct reduced[2] = {Saved[0], Saved[1]};
+        reduced[0].effective &= ~0u & ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        Good = syscall(SYS_capset, &Header, reduced) == 0;
+    }
+    ~WithoutFileOverride()
+    {
+        if (Good)
+            syscall(SYS_capset, &Header, Saved);
+    }
+    bool Good = false;
+
+private:
+    __user_cap_header_struct Header{};
+    __user_cap_data_struct Saved[2]{};
+};
+
+class PortError : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        Folder = fs::temp_directory_path() / ("mavrel-port-error-" + std::to_string(getpid()));
+        fs::remove_all(Folder);
+        fs::create_directories(Folder);
+        Environ.ComPort = Com;
+        MessageBoxScript::Begin();
+        Start();
+        ASSERT_TRUE(WaitForSheet("GI_Sheet_TopPage"));
+    }
+
+    void TearDown() override
+    {
+        ShellTest::TearDown();
+        SerialPort::MapPortForProcess(Com, "");
+        Environ.ComPort = SavedPort;
+        fs::remove_all(Folder);
+    }
+
+    // Clone > Information from the menu, until its run has ended; the texts of the boxes shown.
+    std::vector<std::string> Information()
+    {
+        cuiMenu* menu = Main->GetMainMenu();
+        TMenuItem* entry = menu->FindItemByType(nullptr, CL_Menu_Clone_Info);
+        if (!entry) {
+            ADD_FAILURE() << "no Information entry";
+            return {};
+        }
+        testing::internal::CaptureStderr();
+        entry->Click();
+        const bool ended = RunUntil([&] { return !MessageBoxScript::Log().empty() && Form->Enabled(); });
+        Stderr = testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(ended);
+        std::vector<std::string> texts;
+        for (const MessageBoxScript::Shown& shown : MessageBoxScript::Log())
+            texts.push_back(shown.Text);
+        return texts;
+    }
+
+    fs::path Folder;
+    std::string Stderr;
+    int32_t SavedPort = Environ.ComPort;
+};
+
+TEST_F(PortError, AMissingDeviceIsNamedWithTheSystemsReason)
+{
+    const std::string device = (Folder / "ttyUSB0").string();
+    SerialPort::MapPortForProcess(Com, device);
+    EXPECT_EQ(indCloneMan::CloneErrorText(CE_ComAccess), ComAccessText);
+    EXPECT_EQ(Information(), std::vector<std::string>{std::string(ComAccessText) + "\n\nCOM 1 is " + device +
+                                                      ": cannot open: No such file or directory."});
+    EXPECT_NE(Stderr.find(device + ": cannot open: No such file or directory"), std::string::npos);
+}
+
+// Unmapped, COM 1 is /dev/ttyUSB0.
+TEST_F(PortError, UnmappedComOneNamesTheFirstUsbSerialDevice)
+{
+    if (fs::exists("/dev/ttyUSB0"))
+        GTEST_SKIP() << "a cable is plugged in";
+    EXPECT_EQ(Information(), std::vector<std::string>{std::string(ComAccessText) +
+                                                      "\n\nCOM 1 is /dev/ttyUSB0: cannot open: No such file or directory."});
+}
+
+TEST_F(PortError, ADeviceWithoutPermissionAlsoGetsTheRemedy)
+{
+    const std::string device = (Folder / "ttyUSB0").string();
+    std::ofstream(device).put('x');
+    fs::permissions(device, fs::perms::none);
+    SerialPort::MapPortForProcess(Com, device);
+    std::vector<std::string> boxes;
+    {
+        WithoutFileOverride asAUser;
+        ASSERT_TRUE(asAUser.Good);
+        boxes = Information();
+    }
+    EXPECT_EQ(boxes, std::vector<std::string>{std::string(ComAccessText) + "\n\nCOM 1 is " + device +
+                                              ": cannot open: Permission denied.\n"
+                                              "Opening a serial port needs membership of the dialout group:\n"
+                                              "sudo usermod -aG dialout $USER   (then log out and in again)"});
+}
+
+// A device that opens but is no serial port: the reason is the device's, and
+// no remedy of permissions is offered.
+TEST_F(PortError, AFileThatIsNoSerialPortIsToldAsSuch)
+{
+    const std::string device = (Folder / "plain-file").string();
+    std::ofstream(device).put('x');
+    SerialPort::MapPortForProcess(Com, device);
+    EXPECT_EQ(Information(), std::vector<std::string>{std::string(ComAccessText) + "\n\nCOM 1 is " + device +
+                                                      ": is not a serial port: Inappropriate ioctl for device."});
+}
+
+}  // namespace
