@@ -327,6 +327,66 @@ TEST_F(CloneCommandsTest, WriteAsksOnceIdentifiesTwiceAndSendsTheWriteRanges)
     OnFinished = nullptr;
 }
 
+// The main controller with a write check that counts how often it is asked.
+class CountingMain : public indMain {
+public:
+    using indMain::indMain;
+    bool CanWrite() override
+    {
+        ++CanWriteAsked;
+        return CanWriteAnswer;
+    }
+    int CanWriteAsked = 0;
+    bool CanWriteAnswer = true;
+};
+
+// With warnings the warning question replaces the confirmation and the write
+// check is not asked; without them a refusing write check stops the write.
+TEST_F(CloneCommandsTest, WarningsAskTheirOwnQuestionInsteadOfTheWriteCheck)
+{
+    Radio = std::make_unique<SimTransceiver>(SimOptions{});
+    std::string error;
+    ASSERT_TRUE(Radio->Start(&error)) << error;
+    SerialPort::MapPortForProcess(Com, Radio->SlavePath());
+    Environ.ComPort = Com;
+    Environ.ComSpeedHigh = 1;
+    MessageBoxScript::Begin();
+    auto* main = new CountingMain(std::vector<std::string>{"mavrel"});
+    Main.reset(main);
+    Form = std::make_unique<TForm1>(Main.get());
+    EvMan.Subscribe(&CloneCommandsTest::Listen, this);
+    ASSERT_TRUE(WaitForSheet("GI_Sheet_TopPage"));
+
+    main->CanWriteAnswer = false;
+    Main->CloneWrite();
+    ASSERT_TRUE(WaitForRuns(1));
+    EXPECT_EQ(main->CanWriteAsked, 1);
+    EXPECT_TRUE(BoxTexts().empty());
+    EXPECT_EQ(Radio->Stats().Writes, 0);
+
+    // Recall entries 0 and 1 in use on the same receive frequency: a warning.
+    uint8_t* image = Main->CurrentImageData();
+    const uint8_t freq[4] = {0x80, 0x89, 0x08, 0x07};  // 118000000, little-endian
+    for (int k = 0; k < 2; ++k) {
+        image[MemoryMap::RecallSlots + k] = uint8_t(k);
+        std::memcpy(image + MemoryMap::RecallRecords + 16 * k, freq, 4);
+        std::memcpy(image + MemoryMap::RecallRecords + 16 * k + 4, freq, 4);
+    }
+    int32_t errors = -1, warnings = -1;
+    Main->RunWarningCheck(&errors, &warnings);
+    ASSERT_EQ(warnings, 1);
+
+    MessageBoxScript::PushAnswer(IDOK);
+    Main->CloneWrite();
+    ASSERT_TRUE(WaitForRuns(4));  // identification, identification, write
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Setting warning is found.\nWrite to transceiver. Are you sure?",
+                                                    SucceededText}));
+    EXPECT_EQ(MessageBoxScript::Log()[0].Flags, unsigned(MB_OKCANCEL | MB_ICONWARNING));
+    EXPECT_EQ(main->CanWriteAsked, 1);
+    EXPECT_EQ(Radio->Stats().Identifications, 3);
+    EXPECT_EQ(Radio->Stats().WritesCommitted, 1);
+}
+
 TEST_F(CloneCommandsTest, CancelAtTheConfirmationWritesNothing)
 {
     StartWith();

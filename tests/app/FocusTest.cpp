@@ -38,9 +38,9 @@ protected:
     cuiGrid* Grid() { return Main->GetSheet()->GetGrid(); }
 
     // Waits until the closed sheet is built again by the tick.
-    bool WaitForRebuild(cuiSheet* before)
+    bool WaitForRebuild(int64_t before)
     {
-        return RunUntil([&] { return Main->GetSheet() && Main->GetSheet() != before; });
+        return RunUntil([&] { return Main->GetSheet() && Main->GetSheet()->GetSerial() != before; });
     }
 
     // The key goes where the form keeps its focus, as a person's next key would.
@@ -71,7 +71,7 @@ TEST_F(FocusTest, TreeKeepsTheFocusThroughTheSaveQuestion)
     View()->SetFocus();
     ASSERT_TRUE(Form->IsActiveControl(View()));
     Main->MarkModified();  // the edit of a cell
-    cuiSheet* before = Main->GetSheet();
+    int64_t before = Main->GetSheet()->GetSerial();
     const int row = Grid()->Row();
 
     AnswerNextBoxNo();
@@ -97,7 +97,7 @@ TEST_F(FocusTest, FontSizeRebuildLeavesTheFocusWhereItWas)
     StartOnBank3();
     Grid()->SetFocus();
     ASSERT_TRUE(Form->IsActiveControl(Grid()));
-    cuiSheet* before = Main->GetSheet();
+    int64_t before = Main->GetSheet()->GetSerial();
     Main->SetFontSize(120);
     ASSERT_TRUE(WaitForRebuild(before));
     EXPECT_TRUE(Form->IsActiveControl(Grid()));
@@ -118,7 +118,7 @@ TEST_F(FocusTest, FontSizeRebuildLeavesTheFocusWhereItWas)
     // The form's focus goes back to the tree, so the next key moves through it.
     EXPECT_TRUE(RunUntil([&] { return View()->Focused(); }));
 
-    before = Main->GetSheet();
+    before = Main->GetSheet()->GetSerial();
     Main->SetFontSize(100);
     ASSERT_TRUE(WaitForRebuild(before));
     EXPECT_TRUE(Form->IsActiveControl(View()));
@@ -141,7 +141,7 @@ TEST_F(FocusTest, DisabledOrHiddenFormOpensSheetsWithoutMovingTheFocus)
     EvMan.Send(EV_Clone_Finished, 0, 0);
     ASSERT_TRUE(Form->Enabled());
 
-    cuiSheet* before = Main->GetSheet();
+    int64_t before = Main->GetSheet()->GetSerial();
     Main->RebuildSheet();  // what the end of a read does
     ASSERT_TRUE(WaitForRebuild(before));
     EXPECT_TRUE(Form->IsActiveControl(View()));

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <ostream>
 #include <sstream>
@@ -309,6 +311,52 @@ TEST_F(PrintingTest, PrintAllPrintsEveryPrintableSheetInTreeOrder)
         expected.push_back(title);
     EXPECT_EQ(titles, expected);
     EXPECT_FALSE(Has(RunCommand("pdftotext '" + Pdf + "' - 2>/dev/null"), "EXPERT"));
+}
+
+// The height of the word on every page, in points, from the words' boxes.
+std::vector<double> WordHeights(const std::string& pdf, const std::string& word)
+{
+    std::vector<double> heights;
+    std::istringstream boxes(RunCommand("pdftotext -bbox '" + pdf + "' - 2>/dev/null"));
+    for (std::string line; std::getline(boxes, line);) {
+        if (Has(line, "<page "))
+            heights.push_back(0);
+        const std::string tail = ">" + word + "</word>";
+        size_t end = line.find(tail);
+        if (end == std::string::npos || heights.empty() || heights.back() > 0)
+            continue;
+        auto attribute = [&](const char* name) {
+            size_t at = line.find(std::string(name) + "=\"");
+            return at == std::string::npos ? 0.0 : std::atof(line.c_str() + at + std::strlen(name) + 2);
+        };
+        heights.back() = attribute("yMax") - attribute("yMin");
+    }
+    return heights;
+}
+
+// On 50 mm paper the frequency columns, which cannot be cut, are wider than the
+// page even after three shrinks (their paddings do not shrink): that block is
+// measured and rebuilt three times and drawn with the third font; the blocks
+// after it start from that font and fit. Sheets made are told by their serials.
+TEST_F(PrintingTest, ABlockTooWideShrinksThreeTimesAndLaterBlocksKeepTheFont)
+{
+    StartOn(Bank0);
+    PrinterSetupScript::PushPdfFile(Pdf, 50, 200);
+    const int64_t before = Main->GetSheet()->GetSerial();
+    PrintAndWait(0);
+    Main->OpenSheet(Bank0);
+    EXPECT_EQ(Main->GetSheet()->GetSerial() - before - 1, 1 + 3);
+
+    std::vector<std::string> pages = PageTexts(Pdf);
+    std::vector<double> heights = WordHeights(Pdf, "CH");  // the channel heading, on every page
+    ASSERT_GE(pages.size(), 3u);
+    ASSERT_EQ(heights.size(), pages.size());
+    EXPECT_FALSE(Has(pages[0], "Frequency"));
+    EXPECT_TRUE(Has(pages[1], "Frequency"));
+    EXPECT_GT(heights[1], 0);
+    EXPECT_LT(heights[1], heights[0]);
+    for (size_t i = 2; i < heights.size(); ++i)
+        EXPECT_EQ(heights[i], heights[1]) << "page " << i;
 }
 
 TEST_F(PrintingTest, NoPrintSheetGivesNoPageAndNoFile)
