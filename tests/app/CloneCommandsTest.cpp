@@ -242,7 +242,8 @@ TEST_P(FailedReadTest, EndsWithTheCloneErrorBoxAndChangesNothing)
         std::memset(memory.data() + MemoryMap::ModelIdText, '0', 8);
     Radio->SetMemory(memory);
     std::vector<uint8_t> before = Bytes(Main->CurrentImage());
-    cuiSheet* sheet = Main->GetSheet();
+    ASSERT_NE(Main->GetSheet(), nullptr);
+    const int64_t sheet = Main->GetSheet()->GetSerial();
 
     Main->CloneRead();
     ASSERT_TRUE(WaitForRuns(1 + c.Reads));
@@ -252,7 +253,8 @@ TEST_P(FailedReadTest, EndsWithTheCloneErrorBoxAndChangesNothing)
     EXPECT_EQ(Radio->Stats().Reads, c.Reads);
     EXPECT_EQ(Bytes(Main->CurrentImage()), before);
     EXPECT_EQ(Main->GetModified(), 0);
-    EXPECT_EQ(Main->GetSheet(), sheet);
+    ASSERT_NE(Main->GetSheet(), nullptr);
+    EXPECT_EQ(Main->GetSheet()->GetSerial(), sheet);  // the same sheet, never rebuilt
     EXPECT_TRUE(Form->Enabled());
 }
 
