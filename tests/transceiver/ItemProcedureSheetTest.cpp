@@ -202,4 +202,30 @@ TEST_F(ItemProcedureSheet, RightClickOnAnotherChannelShowsThatChannelsEntries)
     }
 }
 
+// The entries' shortcuts follow the cursor at once: Ctrl+Up right after Down
+// from the first channel carries the second one up.
+TEST_F(ItemProcedureSheet, CtrlUpRightAfterAMoveDownCarriesThatChannelUp)
+{
+    PutChannel(1, 118000000, 118000000);
+    InstallItemProcedure();
+    auto sheet = Host.Build("GI_Sheet_MemoryCH");
+    cuiGrid* grid = sheet->GetGrid();
+    int col = -1, row = -1;
+    for (int r = 0; r < grid->RowCount() && col < 0; ++r)
+        for (int c = 0; c < grid->ColCount() && col < 0; ++c)
+            if (sheet->Cell(c, r)->Item == CL_Mch_Freq && sheet->Cell(c, r)->Number == 0) {
+                col = c;
+                row = r;
+            }
+    ASSERT_GE(col, 0);
+    ASSERT_TRUE(FocusGrid(Host, sheet.get()));
+    sheet->FocusCell(col, row);
+    ::Key(sheet.get(), Qt::Key_Down);
+    ASSERT_EQ(sheet->Cell(grid->Col(), grid->Row())->Number, 1);
+    ::Key(sheet.get(), Qt::Key_Up, Qt::ControlModifier);
+    EXPECT_TRUE(Channel(0).InUse());
+    EXPECT_EQ(Channel(0).Freq, 118000000u);
+    EXPECT_FALSE(Channel(1).InUse());
+}
+
 }  // namespace
