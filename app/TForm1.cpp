@@ -46,8 +46,11 @@ TForm1::TForm1(indMain* controller)
 
     cmcCellObj cell;
     cell.Parse(GTex.GetText("GI_Form_Main_BasicCell").c_str(), nullptr, nullptr);
-    if (cell.Font)
-        CopyFont(&m_font, cell.Font);
+    if (cell.Font) {
+        TFont font = Font();
+        CopyFont(&font, cell.Font);
+        SetFont(font);
+    }
 
     Environ.PlaceDefaultWindow();
     int width = Environ.Width, height = Environ.Height;

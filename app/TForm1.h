@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "platform/Font.h"
 #include "platform/Form.h"
 
 class TImageList;
@@ -17,7 +16,6 @@ public:
 
     TImageList* TreeImages() const { return m_treeImages.get(); }
     TImageList* BarImages() const { return m_barImages.get(); }
-    const TFont& Font() const { return m_font; }
 
     // Keeps at least 16 pixels of the window inside the work area.
     static void ClampToWorkArea(int& left, int& top, int width, const TRect& area);
@@ -31,7 +29,6 @@ public:
 
 private:
     indMain* m_controller;
-    TFont m_font;
     std::unique_ptr<TImageList> m_treeImages;
     std::unique_ptr<TImageList> m_barImages;
 };

@@ -4,11 +4,13 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QMainWindow>
+#include <QPalette>
 #include <QPointer>
 #include <QTimer>
 
 #include "platform/AnsiText.h"
 #include "platform/Application.h"
+#include "platform/QtBridge.h"
 
 namespace {
 
@@ -30,6 +32,7 @@ QMainWindow* NewWindow()
 // when the window is disabled; the window's own record does not.
 struct TForm::FocusTrack {
     QPointer<QWidget> Last;
+    QMetaObject::Connection Watch;
 };
 
 TForm::TForm(TWinControl* owner) : TWinControl(owner, NewWindow()), m_focus(std::make_unique<FocusTrack>())
@@ -37,12 +40,15 @@ TForm::TForm(TWinControl* owner) : TWinControl(owner, NewWindow()), m_focus(std:
     Hide();
     SetBounds(0, 0, 640, 480);
     QWidget* window = Widget();
-    if (auto* application = qobject_cast<QApplication*>(QCoreApplication::instance()))
-        QObject::connect(application, &QApplication::focusChanged, window, [this, window](QWidget*, QWidget* now) {
-            // Focus that leaves for another window, or for none, stays recorded here.
-            if (now && now != window && now->window() == window)
-                m_focus->Last = now;
-        });
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (!application)
+        return;
+    auto record = [this, window](QWidget*, QWidget* now) {
+        // Focus that leaves for another window, or for none, stays recorded here.
+        if (now && now != window && now->window() == window)
+            m_focus->Last = now;
+    };
+    m_focus->Watch = QObject::connect(application, &QApplication::focusChanged, window, record);
 }
 
 void TForm::BoundsChanged()
@@ -60,6 +66,8 @@ void TForm::BoundsChanged()
 
 TForm::~TForm()
 {
+    // The controls go after us, and their focus changes must not reach the record.
+    QObject::disconnect(m_focus->Watch);
     if (Application && Application->MainForm == this)
         Application->MainForm = nullptr;
 }
@@ -124,6 +132,19 @@ bool TForm::NormalBounds(TRect& rect) const
     }
     rect = TRect{Left(), Top(), Left() + Width(), Top() + Height()};
     return true;
+}
+
+void TForm::SetFont(const TFont& font)
+{
+    m_font = font;
+    QWidget* window = Widget();
+    if (!window)
+        return;
+    // The toolkit hands both on to the children that set none of their own.
+    window->setFont(ToQFont(font));
+    QPalette palette = window->palette();
+    palette.setColor(QPalette::WindowText, ToQColor(font.Color));
+    window->setPalette(palette);
 }
 
 QWidget* TForm::ActiveWidget() const

@@ -32,6 +32,10 @@ public:
     // false when the window has none to tell.
     bool NormalBounds(TRect& rect) const;
 
+    // The form's font: the controls on it that have no font of their own show it.
+    const TFont& Font() const { return m_font; }
+    void SetFont(const TFont& font);
+
     // The control the window keeps its keyboard focus in: the one that had it
     // last, also while the window is not the active one (a box is open) or is
     // disabled, which takes the focus itself away.
@@ -52,6 +56,7 @@ protected:
     void BoundsChanged() override;
     bool WidgetEvent(QEvent* event) override;
     bool IsTopLevel() const override { return true; }
+    const TFont* OwnFont() const override { return &m_font; }
 
 private:
     bool QueryAndClose();  // true when the window may go
@@ -60,6 +65,7 @@ private:
     struct FocusTrack;
     std::unique_ptr<FocusTrack> m_focus;
 
+    TFont m_font;
     bool m_defaultPosition = false;
     bool m_shownOnce = false;
 };

@@ -1,5 +1,6 @@
 #include "platform/MainMenu.h"
 
+#include <QApplication>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPointer>
@@ -38,6 +39,10 @@ TMainMenu::TMainMenu(TForm* owner) : m_impl(std::make_unique<Impl>()), m_owner(o
     if (window)
         m_impl->Keeper = new MenuKeeper(window, this);
     m_impl->Bar = new QMenuBar;
+    // The desktop's menu font, whatever the form's: the menu is the system's.
+    QFont desktop = QApplication::font(m_impl->Bar);
+    desktop.setResolveMask(QFont::AllPropertiesResolved);
+    m_impl->Bar->setFont(desktop);
     AttachRoot(m_impl->Bar);
     if (window)
         window->setMenuBar(m_impl->Bar);

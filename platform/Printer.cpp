@@ -18,6 +18,11 @@ TPrinter::TPrinter() : m_device(std::make_unique<Device>())
 {
     m_device->Printer.setCopyCount(1);
     m_device->Printer.setFullPage(false);
+    TakeResolution();
+}
+
+void TPrinter::TakeResolution()
+{
     m_device->Canvas.Font.SetPixelsPerInch(PixelsPerInchY());
 }
 
@@ -53,6 +58,7 @@ bool TPrinter::BeginDoc()
     if (m_device->Printing)
         return true;
     m_device->Printer.setCopyCount(1);
+    TakeResolution();
     m_device->Canvas.Begin(&m_device->Printer);
     m_device->Printing = m_device->Canvas.Drawing();
     if (!m_device->Printing)

@@ -38,6 +38,9 @@ public:
 
     // Platform-internal: the device, for the set-up dialog.
     QPrinter* QtDevice();
+    // Platform-internal: point sizes on the canvas follow the device's
+    // resolution as it is now (the set-up dialog may have picked another).
+    void TakeResolution();
 
 private:
     struct Device;

@@ -23,6 +23,7 @@ struct Script {
     struct Answer {
         std::string Path;
         double WidthMm = 0, HeightMm = 0;
+        int DotsPerInch = 0;
     };
     std::deque<std::optional<Answer>> Answers;  // empty optional: cancel
     int Shown = 0;
@@ -50,6 +51,8 @@ bool Scripted(TPrinter* printer)
     if (answer->WidthMm > 0 && answer->HeightMm > 0)
         printer->QtDevice()->setPageSize(
             QPageSize(QSizeF(answer->WidthMm, answer->HeightMm), QPageSize::Millimeter, QString(), QPageSize::ExactMatch));
+    static const int usualResolution = QPrinter(QPrinter::HighResolution).resolution();
+    printer->QtDevice()->setResolution(answer->DotsPerInch > 0 ? answer->DotsPerInch : usualResolution);
     return true;
 }
 
@@ -80,6 +83,7 @@ bool TPrinterSetupDialog::Execute(TPrinter* printer)
     // Printing to a file with no name would go nowhere and look like success.
     if (device->outputFormat() == QPrinter::PdfFormat && device->outputFileName().isEmpty())
         return false;
+    printer->TakeResolution();
     return true;
 }
 
@@ -104,9 +108,9 @@ bool Active()
     return TheScript().Active;
 }
 
-void PushPdfFile(const std::string& path, double widthMm, double heightMm)
+void PushPdfFile(const std::string& path, double widthMm, double heightMm, int dotsPerInch)
 {
-    TheScript().Answers.emplace_back(Script::Answer{path, widthMm, heightMm});
+    TheScript().Answers.emplace_back(Script::Answer{path, widthMm, heightMm, dotsPerInch});
 }
 
 void PushCancel()

@@ -26,8 +26,9 @@ namespace PrinterSetupScript {
 void Begin();  // start scripting (clears answers and count)
 void End();    // back to the real dialog
 bool Active();
-// OK, printing to this PDF file (ANSI), on paper of this size when given.
-void PushPdfFile(const std::string& path, double widthMm = 0, double heightMm = 0);
+// OK, printing to this PDF file (ANSI), on paper of this size when given,
+// at this resolution (0: the device's usual one).
+void PushPdfFile(const std::string& path, double widthMm = 0, double heightMm = 0, int dotsPerInch = 0);
 void PushCancel();
 int ShownCount();
 }  // namespace PrinterSetupScript

@@ -14,8 +14,12 @@
 TStatusBar::TStatusBar(TWinControl* owner) : TWinControl(owner), m_canvas(std::make_unique<TDeviceCanvas>())
 {
     Widget()->setAttribute(Qt::WA_OpaquePaintEvent);
-    int height = QFontMetrics(Widget()->font()).height() + 6;
-    SetBounds(0, 0, 200, std::max(19, height));
+    SetBounds(0, 0, 200, HeightForFont());
+}
+
+int TStatusBar::HeightForFont() const
+{
+    return std::max(19, QFontMetrics(Widget()->font()).height() + 6);
 }
 
 TStatusBar::~TStatusBar() = default;
@@ -88,6 +92,8 @@ void TStatusBar::Paint()
     }
     if (!OnDrawPanel)
         return;
+    // Owner-drawn panels start from the bar's font, which is its form's.
+    m_canvas->Font = InheritedFont();
     m_canvas->Begin(widget);
     for (int i = 0; i < PanelCount(); ++i) {
         TStatusPanel* panel = m_panels[size_t(i)].get();
@@ -109,6 +115,10 @@ bool TStatusBar::WidgetEvent(QEvent* event)
     case QEvent::Paint:
         Paint();
         return true;
+    case QEvent::FontChange:
+        // The bar's height follows the font it shows.
+        SetHeight(HeightForFont());
+        break;
     case QEvent::Resize: {
         bool eaten = TWinControl::WidgetEvent(event);
         if (OnResize)

@@ -38,6 +38,7 @@ protected:
 
 private:
     void Paint();
+    int HeightForFont() const;
 
     std::vector<std::unique_ptr<TStatusPanel>> m_panels;
     std::unique_ptr<TDeviceCanvas> m_canvas;

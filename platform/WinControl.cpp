@@ -329,6 +329,17 @@ bool TWinControl::WidgetEvent(QEvent* event)
     return false;
 }
 
+TFont TWinControl::InheritedFont() const
+{
+    for (const TWinControl* control = m_parent; control; control = control->m_parent) {
+        if (const TFont* font = control->OwnFont())
+            return *font;
+        if (control->IsTopLevel())
+            break;
+    }
+    return TFont();
+}
+
 QWidget* OwnerWindowOf(TWinControl* owner)
 {
     if (!owner && Application)

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/Control.h"
+#include "platform/Font.h"
 
 class QEvent;
 class QWidget;
@@ -53,11 +54,19 @@ public:
     void SetAlign(TAlign align);
     void AlignControls();
 
+    // The font a control shows when it takes its parent's (as most do): that
+    // of the nearest parent with a font of its own, such as its form; the
+    // default font when there is none up to the window.
+    TFont InheritedFont() const;
+
     // Platform-internal: the window, and where children go.
     QWidget* Widget() const;
     virtual QWidget* ClientWidget() const;
 
 protected:
+    // The control's own font, which its children take; null: it takes its parent's.
+    virtual const TFont* OwnFont() const { return nullptr; }
+
     // For subclasses that bring their own widget; the control takes it over.
     TWinControl(TWinControl* owner, QWidget* widget);
 

@@ -17,6 +17,7 @@ cuiInformation::cuiInformation(TWinControl* owner, const std::string& caption, c
     : Owner(owner)
 {
     Form = new TPopupWindow(owner, wfDialog);
+    Form->SetFixedBorder(true);
     Form->SetCaption(caption);
 
     Panel = new TPanel(Form);

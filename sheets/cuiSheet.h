@@ -229,4 +229,7 @@ protected:
 private:
     int32_t m_rowsSinceLoop = 0;
     bool m_committing = false;
+    // The cell the grid is about to make current, while the select-cell test
+    // keeps the popup menu in step with it.
+    const cmcCellObj* m_enteringCell = nullptr;
 };

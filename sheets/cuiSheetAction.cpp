@@ -216,7 +216,7 @@ void cuiSheet::HandleEvent(datEvent* event)
     switch (event->Type) {
     case EV_Sheet_AskPopupCell:
         if (PopupMenu && event->P1 == reinterpret_cast<intptr_t>(PopupMenu->Items()))
-            EvMan.AnswerData(Cell(Grid->Col(), Grid->Row()), sizeof(cmcCellObj));
+            EvMan.AnswerData(m_enteringCell ? m_enteringCell : Cell(Grid->Col(), Grid->Row()), sizeof(cmcCellObj));
         return;
     case EV_Sheet_RedrawAll:
     case EV_Sheet_RedrawCategory:

@@ -185,7 +185,11 @@ void cuiSheet::OnSelectCell(int col, int row, bool& canSelect)
             slot.Cell->GetId(id);
             EvMan.PostData(EV_Sheet_CellSelected, &id, sizeof id);
         }
+        // The grid moves its cursor only after this answer; the entries'
+        // states are asked for now and must be the ones of the cell it goes to.
+        m_enteringCell = canSelect ? slot.Cell.get() : nullptr;
         CursorChanged(col, row, 0);
+        m_enteringCell = nullptr;
         UpdateSelection(col, row);
     }
     EndEdit(1);

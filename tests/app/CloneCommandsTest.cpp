@@ -13,6 +13,7 @@
 
 #include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <iterator>
 #include <memory>
 #include <ostream>
@@ -26,6 +27,7 @@
 #include "core/Globals.h"
 #include "platform/Form.h"
 #include "platform/SerialPort.h"
+#include "sheets/cuiGrid.h"
 #include "tools/simulator/SimTransceiver.h"
 #include "transceiver/MapRules.h"
 #include "transceiver/MemoryMap.h"
@@ -124,6 +126,34 @@ protected:
     int32_t SavedSpeed = Environ.ComSpeedHigh;
 };
 
+// The tree had the focus before the read's save question and the run that
+// disables the window: the sheet built over the read data leaves it there.
+TEST_F(CloneCommandsTest, ReadLeavesTheFocusOnTheTreeThatHadIt)
+{
+    StartWith();
+    Radio->SetMemory(RadioMemory());
+    Form->Widget()->activateWindow();
+    ASSERT_TRUE(RunUntil([&] { return QApplication::activeWindow() == Form->Widget(); }));
+    const std::string bank3 = "[St_ColCut]GI_Sheet_MemoryCH,3,60";
+    TTreeView* view = Main->GetTree()->TreeView();
+    view->SetSelected(NodeByValue(bank3));
+    ASSERT_TRUE(WaitForSheet(bank3));
+    view->SetFocus();
+    ASSERT_TRUE(view->Focused());
+    Main->MarkModified();
+    MessageBoxScript::PushAnswer(IDNO);
+    cuiSheet* before = Main->GetSheet();
+
+    Main->CloneRead();
+    ASSERT_TRUE(WaitForRuns(2));
+    ASSERT_EQ(BoxTexts().size(), 1u);  // the save question, answered No
+    ASSERT_TRUE(RunUntil([&] { return Main->GetSheet() && Main->GetSheet() != before; }));
+    EXPECT_EQ(std::string(Main->GetSheet()->GetKey()), bank3);
+    EXPECT_TRUE(Form->IsActiveControl(view));
+    EXPECT_FALSE(Form->IsActiveControl(Main->GetSheet()->GetGrid()));
+    EXPECT_TRUE(RunUntil([&] { return view->Focused(); }));
+}
+
 TEST_F(CloneCommandsTest, ReadFillsTheImageAndTheSheetComesBackOverIt)
 {
     StartWith();
@@ -135,6 +165,27 @@ TEST_F(CloneCommandsTest, ReadFillsTheImageAndTheSheetComesBackOverIt)
     ASSERT_TRUE(WaitForRuns(2));  // identification, then the read
     EXPECT_TRUE(BoxTexts().empty());
     EXPECT_EQ(Radio->Stats().Reads, 1);
+
+    // The radio heard the requests with the program's model code: the
+    // identification at 9600 baud with the two 0xFE alone, the speed change
+    // with twenty, the read at 38400 with twelve more.
+    std::vector<std::vector<uint8_t>> heard;
+    std::vector<int> speeds;
+    for (const SimHeardFrame& frame : Radio->Log().Frames) {
+        heard.push_back(frame.Bytes);
+        speeds.push_back(frame.LineSpeed);
+        EXPECT_TRUE(frame.Taken);
+    }
+    auto preambled = [](size_t preambles, std::initializer_list<uint8_t> body) {
+        std::vector<uint8_t> frame(preambles, 0xFE);
+        frame.insert(frame.end(), body);
+        return frame;
+    };
+    EXPECT_EQ(heard, (std::vector<std::vector<uint8_t>>{
+                         preambled(2, {0xEE, 0xEF, 0xE0, 0x46, 0x38, 0x00, 0x00, 0xFD}),
+                         preambled(20, {0xEE, 0xEF, 0xE8, 0x46, 0x38, 0x00, 0x01, 0x00, 0x00, 0x02, 0x01, 0xFD}),
+                         preambled(14, {0xEE, 0xEF, 0xE2, 0x46, 0x38, 0x00, 0x00, 0xFD})}));
+    EXPECT_EQ(speeds, (std::vector<int>{9600, 9600, 38400}));
 
     // What arrived over 0x000-0xFBF, normalised for the transceiver's variant.
     cmcEeprom expected;
@@ -191,7 +242,8 @@ TEST_P(FailedReadTest, EndsWithTheCloneErrorBoxAndChangesNothing)
         std::memset(memory.data() + MemoryMap::ModelIdText, '0', 8);
     Radio->SetMemory(memory);
     std::vector<uint8_t> before = Bytes(Main->CurrentImage());
-    cuiSheet* sheet = Main->GetSheet();
+    ASSERT_NE(Main->GetSheet(), nullptr);
+    const int64_t sheet = Main->GetSheet()->GetSerial();
 
     Main->CloneRead();
     ASSERT_TRUE(WaitForRuns(1 + c.Reads));
@@ -201,7 +253,8 @@ TEST_P(FailedReadTest, EndsWithTheCloneErrorBoxAndChangesNothing)
     EXPECT_EQ(Radio->Stats().Reads, c.Reads);
     EXPECT_EQ(Bytes(Main->CurrentImage()), before);
     EXPECT_EQ(Main->GetModified(), 0);
-    EXPECT_EQ(Main->GetSheet(), sheet);
+    ASSERT_NE(Main->GetSheet(), nullptr);
+    EXPECT_EQ(Main->GetSheet()->GetSerial(), sheet);  // the same sheet, never rebuilt
     EXPECT_TRUE(Form->Enabled());
 }
 
@@ -274,6 +327,66 @@ TEST_F(CloneCommandsTest, WriteAsksOnceIdentifiesTwiceAndSendsTheWriteRanges)
     EXPECT_EQ(Main->GetModified(), modified);
     EXPECT_TRUE(WaitForSheet("GI_Sheet_TopPage"));
     OnFinished = nullptr;
+}
+
+// The main controller with a write check that counts how often it is asked.
+class CountingMain : public indMain {
+public:
+    using indMain::indMain;
+    bool CanWrite() override
+    {
+        ++CanWriteAsked;
+        return CanWriteAnswer;
+    }
+    int CanWriteAsked = 0;
+    bool CanWriteAnswer = true;
+};
+
+// With warnings the warning question replaces the confirmation and the write
+// check is not asked; without them a refusing write check stops the write.
+TEST_F(CloneCommandsTest, WarningsAskTheirOwnQuestionInsteadOfTheWriteCheck)
+{
+    Radio = std::make_unique<SimTransceiver>(SimOptions{});
+    std::string error;
+    ASSERT_TRUE(Radio->Start(&error)) << error;
+    SerialPort::MapPortForProcess(Com, Radio->SlavePath());
+    Environ.ComPort = Com;
+    Environ.ComSpeedHigh = 1;
+    MessageBoxScript::Begin();
+    auto* main = new CountingMain(std::vector<std::string>{"mavrel"});
+    Main.reset(main);
+    Form = std::make_unique<TForm1>(Main.get());
+    EvMan.Subscribe(&CloneCommandsTest::Listen, this);
+    ASSERT_TRUE(WaitForSheet("GI_Sheet_TopPage"));
+
+    main->CanWriteAnswer = false;
+    Main->CloneWrite();
+    ASSERT_TRUE(WaitForRuns(1));
+    EXPECT_EQ(main->CanWriteAsked, 1);
+    EXPECT_TRUE(BoxTexts().empty());
+    EXPECT_EQ(Radio->Stats().Writes, 0);
+
+    // Recall entries 0 and 1 in use on the same receive frequency: a warning.
+    uint8_t* image = Main->CurrentImageData();
+    const uint8_t freq[4] = {0x80, 0x89, 0x08, 0x07};  // 118000000, little-endian
+    for (int k = 0; k < 2; ++k) {
+        image[MemoryMap::RecallSlots + k] = uint8_t(k);
+        std::memcpy(image + MemoryMap::RecallRecords + 16 * k, freq, 4);
+        std::memcpy(image + MemoryMap::RecallRecords + 16 * k + 4, freq, 4);
+    }
+    int32_t errors = -1, warnings = -1;
+    Main->RunWarningCheck(&errors, &warnings);
+    ASSERT_EQ(warnings, 1);
+
+    MessageBoxScript::PushAnswer(IDOK);
+    Main->CloneWrite();
+    ASSERT_TRUE(WaitForRuns(4));  // identification, identification, write
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Setting warning is found.\nWrite to transceiver. Are you sure?",
+                                                    SucceededText}));
+    EXPECT_EQ(MessageBoxScript::Log()[0].Flags, unsigned(MB_OKCANCEL | MB_ICONWARNING));
+    EXPECT_EQ(main->CanWriteAsked, 1);
+    EXPECT_EQ(Radio->Stats().Identifications, 3);
+    EXPECT_EQ(Radio->Stats().WritesCommitted, 1);
 }
 
 TEST_F(CloneCommandsTest, CancelAtTheConfirmationWritesNothing)

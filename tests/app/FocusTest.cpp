@@ -37,11 +37,10 @@ protected:
     TTreeView* View() { return Main->GetTree()->TreeView(); }
     cuiGrid* Grid() { return Main->GetSheet()->GetGrid(); }
 
-    // Waits until the closed sheet is built again by the tick: a sheet of a
-    // later serial, as a new sheet may well sit at the freed one's address.
+    // Waits until the closed sheet is built again by the tick.
     bool WaitForRebuild(int64_t before)
     {
-        return RunUntil([&] { return Main->GetSheet() && Main->GetSheet()->GetSerial() > before; });
+        return RunUntil([&] { return Main->GetSheet() && Main->GetSheet()->GetSerial() != before; });
     }
 
     // The key goes where the form keeps its focus, as a person's next key would.

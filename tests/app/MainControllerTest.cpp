@@ -3,7 +3,14 @@
 #include "tests/app/ShellTestSupport.h"
 
 #include <QAbstractScrollArea>
+#include <QApplication>
+#include <QFontMetrics>
+#include <QImage>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPixmap>
 #include <QScrollBar>
+#include <QWidget>
 
 #include <algorithm>
 #include <cstring>
@@ -470,6 +477,43 @@ TEST_F(ShellTest, StatusTextEventsReachPanelZero)
     bar->Panel(1)->Width = bar->Width() - 10;
     Main->StatusBarResize(bar);
     EXPECT_EQ(bar->Panel(0)->Width, 100);
+}
+
+// The form takes the font of its basic cell (17-pixel characters); the
+// status line, which has none of its own, shows it and is high enough for
+// it; the menu bar keeps the desktop's menu font.
+TEST_F(ShellTest, MainFormFontReachesTheStatusLineButNotTheMenu)
+{
+    Start();
+    EXPECT_EQ(Form->Font().Height(), -17);
+    EXPECT_EQ(Form->Font().Color, clWindowText);
+
+    TStatusBar* bar = Main->GetStatusBar();
+    EXPECT_EQ(bar->InheritedFont().Height(), -17);
+    const QFont shown = bar->Widget()->font();
+    EXPECT_EQ(shown.pixelSize(), 17);
+    EXPECT_GE(bar->Height(), QFontMetrics(shown).height() + 6);
+
+    EvMan.SendText(EV_Main_StatusText, clWindowText, clBtnFace, "Inserted");
+    const QImage shot = bar->Widget()->grab().toImage();
+    const TRect panel = bar->PanelRect(0);
+    int top = -1, bottom = -1;
+    for (int y = panel.Top; y < panel.Bottom && y < shot.height(); ++y)
+        for (int x = panel.Left; x < panel.Right && x < shot.width(); ++x)
+            if (qGray(shot.pixel(x, y)) < 96) {
+                if (top < 0)
+                    top = y;
+                bottom = y;
+                break;
+            }
+    ASSERT_GE(top, 0);
+    // The ink of the text is as tall as the form's font draws it.
+    EXPECT_NEAR(bottom - top + 1, QFontMetrics(shown).tightBoundingRect("Inserted").height(), 1);
+
+    QMenuBar* menuBar = static_cast<QMainWindow*>(Form->Widget())->menuBar();
+    ASSERT_NE(menuBar, nullptr);
+    EXPECT_EQ(menuBar->font(), QApplication::font(menuBar));
+    EXPECT_NE(menuBar->font().pixelSize(), 17);
 }
 
 TEST_F(ShellTest, CloneRunDisablesTheWindowUntilItEnds)

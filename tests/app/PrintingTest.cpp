@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <ostream>
 #include <sstream>
@@ -182,6 +184,70 @@ TEST_F(PrintingTest, MarginsLieInsideThePrintableArea)
     ASSERT_TRUE(RunUntil([&] { return !Main->IsPrinting(); }, 60000));
 }
 
+// The height in points of the first word on the first page that reads so,
+// from the words' boxes; 0 when it is not there.
+double WordHeight(const std::string& pdf, const std::string& word)
+{
+    std::istringstream boxes(RunCommand("pdftotext -bbox -f 1 -l 1 '" + pdf + "' - 2>/dev/null"));
+    for (std::string line; std::getline(boxes, line);) {
+        if (line.find(">" + word + "</word>") == std::string::npos)
+            continue;
+        double yMin = 0, yMax = 0;
+        size_t at = line.find("yMin=\"");
+        size_t to = line.find("yMax=\"");
+        if (at == std::string::npos || to == std::string::npos)
+            return 0;
+        yMin = std::atof(line.c_str() + at + 6);
+        yMax = std::atof(line.c_str() + to + 6);
+        return yMax - yMin;
+    }
+    return 0;
+}
+
+// The point sizes of the page (9 pt cells, a 14 pt frame) and the margins
+// follow the resolution of the device the set-up dialog picked, whatever
+// the printer had when it was made.
+TEST_F(PrintingTest, TextSizesAndMarginsFollowTheResolutionOfEachRun)
+{
+    StartOn(Bank0);
+    struct Run {
+        int Dpi;
+        double Frame = 0, Cell = 0;
+    };
+    std::vector<Run> runs = {{600}, {1200}, {300}};
+    for (Run& run : runs) {
+        SCOPED_TRACE(run.Dpi);
+        fs::remove(Pdf);
+        PrinterSetupScript::PushPdfFile(Pdf, 210, 297, run.Dpi);
+        Main->PrintStart(0);
+        ASSERT_TRUE(Main->IsPrinting());
+        ASSERT_EQ(Printer()->PixelsPerInchY(), run.Dpi);
+        const TRect& rect = Main->GetPrintRect();
+        EXPECT_EQ(rect.Left, int(15 * run.Dpi * 0.03937007874015748));
+        EXPECT_EQ(rect.Top, int(10 * run.Dpi * 0.03937007874015748));
+        ASSERT_TRUE(RunUntil([&] { return !Main->IsPrinting(); }, 60000));
+        EXPECT_EQ(PageCount(Pdf), 1);  // the bank fits one page at 9 pt
+        run.Frame = WordHeight(Pdf, "Mavrel");
+        run.Cell = WordHeight(Pdf, "Frequency");
+        EXPECT_GT(run.Frame, 0);
+        EXPECT_GT(run.Cell, 0);
+    }
+    PrinterSetupScript::PushPdfFile(Pdf, 210, 297);  // the usual resolution again for what follows
+    Main->PrintStart(0);
+    ASSERT_TRUE(RunUntil([&] { return !Main->IsPrinting(); }, 60000));
+    ASSERT_EQ(Printer()->PixelsPerInchY(), 1200);
+
+    // The same sizes on paper, within what whole device pixels allow.
+    for (const Run& run : runs) {
+        SCOPED_TRACE(run.Dpi);
+        EXPECT_NEAR(run.Frame, runs[1].Frame, 0.05 * runs[1].Frame);
+        EXPECT_NEAR(run.Cell, runs[1].Cell, 0.08 * runs[1].Cell);
+    }
+    // A 14 pt line is about 14 pt high, whatever the device.
+    EXPECT_GT(runs[0].Frame, 12.0);
+    EXPECT_LT(runs[0].Frame, 20.0);
+}
+
 struct Paper {
     double WidthMm, HeightMm;
     size_t MinPages;
@@ -245,6 +311,52 @@ TEST_F(PrintingTest, PrintAllPrintsEveryPrintableSheetInTreeOrder)
         expected.push_back(title);
     EXPECT_EQ(titles, expected);
     EXPECT_FALSE(Has(RunCommand("pdftotext '" + Pdf + "' - 2>/dev/null"), "EXPERT"));
+}
+
+// The height of the word on every page, in points, from the words' boxes.
+std::vector<double> WordHeights(const std::string& pdf, const std::string& word)
+{
+    std::vector<double> heights;
+    std::istringstream boxes(RunCommand("pdftotext -bbox '" + pdf + "' - 2>/dev/null"));
+    for (std::string line; std::getline(boxes, line);) {
+        if (Has(line, "<page "))
+            heights.push_back(0);
+        const std::string tail = ">" + word + "</word>";
+        size_t end = line.find(tail);
+        if (end == std::string::npos || heights.empty() || heights.back() > 0)
+            continue;
+        auto attribute = [&](const char* name) {
+            size_t at = line.find(std::string(name) + "=\"");
+            return at == std::string::npos ? 0.0 : std::atof(line.c_str() + at + std::strlen(name) + 2);
+        };
+        heights.back() = attribute("yMax") - attribute("yMin");
+    }
+    return heights;
+}
+
+// On 50 mm paper the frequency columns, which cannot be cut, are wider than the
+// page even after three shrinks (their paddings do not shrink): that block is
+// measured and rebuilt three times and drawn with the third font; the blocks
+// after it start from that font and fit. Sheets made are told by their serials.
+TEST_F(PrintingTest, ABlockTooWideShrinksThreeTimesAndLaterBlocksKeepTheFont)
+{
+    StartOn(Bank0);
+    PrinterSetupScript::PushPdfFile(Pdf, 50, 200);
+    const int64_t before = Main->GetSheet()->GetSerial();
+    PrintAndWait(0);
+    Main->OpenSheet(Bank0);
+    EXPECT_EQ(Main->GetSheet()->GetSerial() - before - 1, 1 + 3);
+
+    std::vector<std::string> pages = PageTexts(Pdf);
+    std::vector<double> heights = WordHeights(Pdf, "CH");  // the channel heading, on every page
+    ASSERT_GE(pages.size(), 3u);
+    ASSERT_EQ(heights.size(), pages.size());
+    EXPECT_FALSE(Has(pages[0], "Frequency"));
+    EXPECT_TRUE(Has(pages[1], "Frequency"));
+    EXPECT_GT(heights[1], 0);
+    EXPECT_LT(heights[1], heights[0]);
+    for (size_t i = 2; i < heights.size(); ++i)
+        EXPECT_EQ(heights[i], heights[1]) << "page " << i;
 }
 
 TEST_F(PrintingTest, NoPrintSheetGivesNoPageAndNoFile)

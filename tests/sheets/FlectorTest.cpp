@@ -266,6 +266,9 @@ TEST(Information, OwnerTakesNoInputUntilOkAnswersEnterOrEsc)
         TButton* button = dialog->GetButton();
         EXPECT_EQ(button->Left() + button->Width(), dialog->GetForm()->ClientWidth() - 5);
         EXPECT_EQ(button->Top() + button->Height(), dialog->GetForm()->ClientHeight() - 5);
+        // A dialog border: the window system is told one size, the smallest and the largest.
+        EXPECT_EQ(window->minimumSize(), window->maximumSize());
+        EXPECT_EQ(window->minimumSize(), window->size());
         QTest::keyClick(button->Widget(), key);
         EXPECT_TRUE(WaitUntil([&] { return window.isNull(); })) << key;
         EXPECT_TRUE(host.Form.Enabled());

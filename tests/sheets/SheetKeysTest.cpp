@@ -5,6 +5,7 @@
 #include <QPoint>
 #include <QTimer>
 
+#include <set>
 #include <vector>
 
 #include "core/cmcEvMan.h"
@@ -229,6 +230,77 @@ TEST(SheetActions, GotoMovesTheCursorAndTheRepeatActsThere)
     ASSERT_EQ(script.Calls.size(), 2u);
     EXPECT_EQ(script.Calls[1].Code, AC_Enter);
     EXPECT_EQ(script.Calls[1].Number, 4);
+}
+
+// One column of cells, each row one cell:
+//   0  no item
+//   1  CT_Conv CL_Mch_Freq 5
+//   2  CT_Conv CL_Mch_Name 6
+//   3  CT_Null CL_Mch_Freq 7
+//   4  no item
+cmcGTex& RedrawTexts()
+{
+    static const char* const Lines[] = {
+        "#T_Redraw_Style",
+        "(FixedCols=0)(FixedRows=0)",
+        "#T_Redraw_BasicCell",
+        "{($Basic)}",
+        "#T_Redraw_Cells",
+        "{WH}-",
+        "{(%CT_Conv.CL_Mch_Freq[5])WH}a",
+        "{(%CT_Conv.CL_Mch_Name[6])WH}b",
+        "{(%CT_Null.CL_Mch_Freq[7])WH}c",
+        "{WH}-",
+        "#",
+        "#End_Of_Ovl",
+    };
+    static cmcGTex texts;
+    static bool attached = texts.SetLineArray(Lines, int(sizeof Lines / sizeof Lines[0])) != 0;
+    (void)attached;
+    return texts;
+}
+
+struct RedrawCase {
+    int Event;
+    intptr_t P2;
+    std::set<int> Rows;
+};
+
+// Each expected block of rows is closed by rows that must stay as drawn, so
+// that the repainted area shows which cells were invalidated.
+TEST(SheetEvents, RedrawEventsInvalidateTheMatchingCells)
+{
+    SheetHost host;
+    ItemScript script;
+    auto sheet = host.Build("T_Redraw", &RedrawTexts());
+    cuiGrid* grid = sheet->GetGrid();
+    ASSERT_EQ(grid->RowCount(), 5);
+    std::set<int> drawn;
+    auto draw = grid->OnDrawCell;
+    grid->OnDrawCell = [&](TCustomGrid* sender, int col, int row, const TRect& rect, TGridDrawState state) {
+        drawn.insert(row);
+        draw(sender, col, row, rect, state);
+    };
+    grid->InvalidateGrid();
+    ASSERT_TRUE(WaitUntil([&] { return drawn.size() == 5; }));
+    const RedrawCase cases[] = {
+        {EV_Sheet_RedrawAll, 0, {1, 2, 3}},
+        {EV_Sheet_RedrawCategory, CT_Conv, {1, 2}},
+        {EV_Sheet_RedrawItem, CL_Mch_Name, {2}},
+        {EV_Sheet_RedrawNumber, 7, {3}},
+        {EV_Sheet_RedrawUpTo, 6, {1, 2}},
+        {EV_Sheet_RedrawFrom, 6, {2, 3}},
+    };
+    for (const RedrawCase& c : cases) {
+        SCOPED_TRACE(c.Event);
+        Application->ProcessMessages();
+        drawn.clear();
+        EvMan.Send(c.Event, 0, c.P2);
+        EXPECT_TRUE(WaitUntil([&] { return !drawn.empty(); }));
+        Application->ProcessMessages();
+        EXPECT_EQ(drawn, c.Rows);
+    }
+    grid->OnDrawCell = draw;
 }
 
 TEST(SheetMouse, DoubleClickOnTheCursorCellActsAndElsewhereNot)

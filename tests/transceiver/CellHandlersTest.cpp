@@ -18,6 +18,9 @@
 #include "sheets/cmcFCache.h"
 
 #include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <iterator>
 #include <clocale>
 #include <cstring>
 #include <string>
@@ -423,6 +426,55 @@ INSTANTIATE_TEST_SUITE_P(
         ListStepCase{"DupUnknownForwardGoesFirst", "GI_Sheet_Sel_Mch_Dup", CL_FlexMarking, 7, ' ', 0},
         ListStepCase{"DupUnknownBackGoesLast", "GI_Sheet_Sel_Mch_Dup", CL_FlexMarking, 7, 8, 1}),
     [](const auto& info) { return std::string(info.param.Name); });
+
+// A list whose options stand in two columns, so that the order by columns
+// (5, 3, 4, 2, 1) differs from the order by rows (5, 1, 3, 2, 4).
+const char* const TwoColumnLines[] = {
+    "#T_TwoColumns_Cells",
+    "{S(%CL_FlexMarking[5]:a)}|x|{S(%CL_FlexMarking[1]:d)}",
+    "{S(%CL_FlexMarking[3]:b)}|{S(%CL_FlexMarking[2]:e)}",
+    "{S(%CL_FlexMarking[4]:c)}",
+    "#",
+    "#End_Of_Ovl",
+};
+
+// Runs in a child process, where the text database still takes other lines.
+void StepThroughTwoColumns()
+{
+    if (!GTex.SetLineArray(TwoColumnLines, int(std::size(TwoColumnLines))))
+        std::_Exit(1);
+    const int32_t order[] = {5, 3, 4, 2, 1, 5};
+    for (int i = 0; i + 1 < 6; ++i) {
+        int32_t next = -1;
+        if (ListStep("T_TwoColumns", CL_FlexMarking, order[i], 1, next) != 1 || next != order[i + 1]) {
+            std::fprintf(stderr, "forward from %d gave %d\n", order[i], next);
+            std::_Exit(1);
+        }
+        if (ListStep("T_TwoColumns", CL_FlexMarking, order[i + 1], -1, next) != 1 || next != order[i]) {
+            std::fprintf(stderr, "backward from %d gave %d\n", order[i + 1], next);
+            std::_Exit(1);
+        }
+    }
+    // Space in the cell takes the same step.
+    cmcCellObj cell;
+    cmcCellCapsule record;
+    record.Cell = &cell;
+    record.Grid = AnyGrid;
+    record.Code = ' ';
+    int32_t value = 1;
+    int8_t result = IR_None;
+    if (ListCellHandlerOfType(&record, "T_TwoColumns", &value, CL_FlexMarking, &result) != 1 || value != 5 ||
+        record.Display != "d") {
+        std::fprintf(stderr, "space from 1 gave %d\n", value);
+        std::_Exit(1);
+    }
+    std::_Exit(0);
+}
+
+TEST(ListStepDeathTest, StepsRunColumnByColumnTopToBottom)
+{
+    EXPECT_EXIT(StepThroughTwoColumns(), ::testing::ExitedWithCode(0), "");
+}
 
 TEST_F(CellHandlers, ListShowsTheTextOfItsValue)
 {

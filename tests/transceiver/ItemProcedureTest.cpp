@@ -229,6 +229,21 @@ TEST_F(ItemProcedure, PopupEditActsAsEnter)
     EXPECT_EQ(Record.Operation, 0);
 }
 
+// A double click on a channel cell reaches the cell's handler as Enter.
+TEST_F(ItemProcedure, DoubleClickOnAChannelCellActsAsEnter)
+{
+    PutChannel(15, 121500000, 121500000, "TOWER ");
+    const Shown name = Key(MakeCell(CT_Conv, CL_Mch_Name, 15), AC_DblClick);
+    EXPECT_EQ(name.Result, IR_Edit);
+    EXPECT_EQ(name.Display, "TOWER");
+    EXPECT_EQ(Record.Code, AC_Enter);
+    // On an empty channel the Enter goes on to its receive cell.
+    Key(MakeCell(CT_Conv, CL_Mch_Name, 16), AC_DblClick);
+    EXPECT_EQ(Record.Goto, 1);
+    EXPECT_EQ(Record.GotoItem, CL_Mch_Freq);
+    EXPECT_EQ(Record.Repeat, AC_Enter);
+}
+
 TEST_F(ItemProcedure, ChannelCellActionsRedrawTheirRow)
 {
     PutChannel(15, 121500000, 121500000);

@@ -31,7 +31,8 @@ constexpr int HighSpeed = 38400;
 constexpr auto HighSpeedIdleLimit = std::chrono::seconds(3);
 constexpr auto AdjustIdleLimit = std::chrono::seconds(30);
 constexpr size_t LongestFrame = 600;
-constexpr size_t LongestDataFrameBytes = 255;  // with it the frame is 522 bytes, one too many
+constexpr size_t OverlongFrame = 522;          // bytes before 0xFD: one more than the computer takes
+constexpr size_t LongestDataFrameBytes = 255;  // with it a data frame is 522 bytes
 constexpr size_t LongestLog = size_t(1) << 20;  // bytes kept; the oldest half goes beyond
 
 struct FaultEntry {
@@ -107,6 +108,7 @@ struct SimTransceiver::Link {
     size_t Preambles = 0;        // the 0xFE it begins with
     bool FrameAtOwnRate = true;  // every byte of it came at the radio's rate
     Clock::time_point FrameFirst;
+    Clock::time_point FrameSentAfter;
     bool Writing = false;        // between a write request and its end frame
     bool WriteGood = true;
     int WriteFrames = 0;
@@ -395,7 +397,7 @@ void SimTransceiver::Run()
             frame.push_back(uint8_t(model));
             frame.push_back(uint8_t(revision >> 8));
             frame.push_back(uint8_t(revision));
-            Bytes info(fault == SimFault::LongFrame ? 600 : 26, 0);
+            Bytes info(fault == SimFault::LongFrame ? OverlongFrame - 8 : 26, 0);
             std::copy(memory.begin() + 0xFA0, memory.begin() + 0xFB0, info.begin());
             info[16] = uint8_t((Options.Variant & 3) | 0x04 | 0x08);  // option u and k on
             info[17] = 9;                                              // all ten recall entries
@@ -500,6 +502,7 @@ void SimTransceiver::Run()
             if (b != Preamble)
                 return;  // noise between frames
             link.FrameFirst = h.At;
+            link.FrameSentAfter = h.NotBefore;
             link.FrameAtOwnRate = true;
         }
         link.FrameAtOwnRate = link.FrameAtOwnRate && atOwnRate;
@@ -510,6 +513,7 @@ void SimTransceiver::Run()
             SimHeardFrame record;
             record.Bytes.swap(link.Frame);
             record.First = link.FrameFirst;
+            record.SentAfter = link.FrameSentAfter;
             record.Last = h.At;
             record.LineSpeed = h.LineSpeed;
             const size_t preambles = link.Preambles;
@@ -523,25 +527,29 @@ void SimTransceiver::Run()
         }
     };
 
+    Clock::time_point lineSeenEmpty = Clock::now();
     auto readLine = [&]() {
         uint8_t buffer[4096];
         for (;;) {
+            const Clock::time_point look = Clock::now();
             ssize_t n = ::read(MasterFd, buffer, sizeof buffer);
-            if (n <= 0)
+            if (n <= 0) {
+                lineSeenEmpty = look;
                 break;
+            }
             const Clock::time_point at = Clock::now();
             std::lock_guard<std::mutex> guard(Lock);
             if (buffer[0] != TIOCPKT_DATA) {
                 // Every open of the port purges the line.
                 if (buffer[0] & (TIOCPKT_FLUSHREAD | TIOCPKT_FLUSHWRITE))
-                    Heard.Opens.push_back(at);
+                    Heard.Opens.push_back(SimOpen{at, lineSeenEmpty});
                 continue;
             }
             const int rate = LineSpeed(MasterFd);
             if (Heard.Bytes.size() + size_t(n) > LongestLog)
                 Heard.Bytes.erase(Heard.Bytes.begin(), Heard.Bytes.begin() + long(Heard.Bytes.size() / 2));
             for (ssize_t i = 1; i < n; ++i) {
-                SimHeardByte h{at, buffer[i], rate};
+                SimHeardByte h{at, lineSeenEmpty, buffer[i], rate};
                 heard.push_back(h);
                 Heard.Bytes.push_back(h);
             }

@@ -48,28 +48,38 @@ struct SimOptions {
 
 using SimClock = std::chrono::steady_clock;
 
-// A byte the computer put on the line: when it arrived and at what rate.
+// A byte the computer put on the line: when the radio found it, the last
+// moment the line was seen empty before (it was sent after that), and the
+// rate it came at. Lower bounds on the program's waits are sound as the time
+// something was found minus the time the thing before it was sent after.
 struct SimHeardByte {
     SimClock::time_point At;
+    SimClock::time_point NotBefore;
     uint8_t Byte = 0;
     int LineSpeed = 0;
+};
+
+// An open of the port, which purges the line: found, and not earlier than.
+struct SimOpen {
+    SimClock::time_point At;
+    SimClock::time_point NotBefore;
 };
 
 // A frame as heard, from the first 0xFE of its preamble to its 0xFD.
 struct SimHeardFrame {
     std::vector<uint8_t> Bytes;
-    SimClock::time_point First;  // arrival of its first byte
-    SimClock::time_point Last;   // arrival of its 0xFD
-    int LineSpeed = 0;           // the rate the computer sent its last byte at
-    bool Taken = false;          // understood and acted on: right rate, address, form and values
+    SimClock::time_point First;      // its first byte found
+    SimClock::time_point SentAfter;  // its first byte not sent before
+    SimClock::time_point Last;       // its 0xFD found
+    int LineSpeed = 0;               // the rate the computer sent its last byte at
+    bool Taken = false;              // understood and acted on: right rate, address, form and values
 };
 
-// What the radio heard, in order. Every open of the port purges the line,
-// which the radio sees: Opens are those moments.
+// What the radio heard, in order.
 struct SimLog {
     std::vector<SimHeardByte> Bytes;
     std::vector<SimHeardFrame> Frames;
-    std::vector<SimClock::time_point> Opens;
+    std::vector<SimOpen> Opens;
 };
 
 struct SimStats {
