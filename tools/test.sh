@@ -25,10 +25,13 @@ export XDG_CONFIG_HOME="$(mktemp -d)"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-ctest --test-dir build/test --output-on-failure --timeout 300 -j "$(nproc)"
+ctest --test-dir build/test --output-on-failure --timeout 300 -j "$(nproc)" -LE benchmark
 
 # A plain build, as users get it: a test that leans on the sanitizers' memory
 # habits (a freed address never handed out again, say) fails here.
 cmake -S . -B build/plain -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMAVREL_SANITIZE=OFF -DMAVREL_TESTS=ON >/dev/null
 cmake --build build/plain
-ctest --test-dir build/plain --output-on-failure --timeout 300 -j "$(nproc)"
+# The idle figures, printed and never judged, while the machine is quiet.
+bash tools/idlebench/idlebench.sh build/plain/app/mavrel 10
+ctest --test-dir build/plain --output-on-failure --timeout 300 -j "$(nproc)" -LE benchmark
+
