@@ -75,19 +75,6 @@ int Distance(TColor a, TColor b)
     return most;
 }
 
-// The selectable cell of an item and number.
-bool FindCell(cuiSheet* sheet, int32_t item, int32_t number, int& col, int& row)
-{
-    cuiGrid* grid = sheet->GetGrid();
-    for (row = 0; row < grid->RowCount(); ++row)
-        for (col = 0; col < grid->ColCount(); ++col) {
-            const cmcCellObj* cell = sheet->Cell(col, row);
-            if (cell->IsSelectable() && cell->Item == item && cell->Number == number)
-                return true;
-        }
-    return false;
-}
-
 // Whether every opaque pixel of the mark image shows at (x, y).
 bool MarkShowsAt(const TControlPicture& picture, const TImageList& marks, int index, int x, int y)
 {

@@ -10,19 +10,6 @@
 
 namespace {
 
-// The receive-frequency cell of a channel, located by its item and number.
-bool FindCell(cuiSheet* sheet, int32_t item, int32_t number, int& col, int& row)
-{
-    cuiGrid* grid = sheet->GetGrid();
-    for (row = 0; row < grid->RowCount(); ++row)
-        for (col = 0; col < grid->ColCount(); ++col) {
-            const cmcCellObj* cell = sheet->Cell(col, row);
-            if (cell->IsSelectable() && cell->Item == item && cell->Number == number)
-                return true;
-        }
-    return false;
-}
-
 class SheetEdit : public ::testing::Test {
 protected:
     void SetUp() override

@@ -9,6 +9,8 @@
 #include "platform/Form.h"
 #include "platform/ImageList.h"
 #include "sheets/ItemProc.h"
+#include "sheets/cmcCellObj.h"
+#include "sheets/cuiGrid.h"
 #include "sheets/cuiSheet.h"
 
 // A window to build sheets in, the built-in texts and the usual font size.
@@ -34,3 +36,16 @@ struct SheetHost {
     TImageList Marks;
     TForm Form;
 };
+
+// The selectable cell of an item and number.
+inline bool FindCell(cuiSheet* sheet, int32_t item, int32_t number, int& col, int& row)
+{
+    cuiGrid* grid = sheet->GetGrid();
+    for (row = 0; row < grid->RowCount(); ++row)
+        for (col = 0; col < grid->ColCount(); ++col) {
+            const cmcCellObj* cell = sheet->Cell(col, row);
+            if (cell->IsSelectable() && cell->Item == item && cell->Number == number)
+                return true;
+        }
+    return false;
+}
