@@ -147,7 +147,8 @@ TEST_F(CloneCommandsTest, ReadLeavesTheFocusOnTheTreeThatHadIt)
     Main->CloneRead();
     ASSERT_TRUE(WaitForRuns(2));
     ASSERT_EQ(BoxTexts().size(), 1u);  // the save question, answered No
-    ASSERT_TRUE(RunUntil([&] { return Main->GetSheet() && Main->GetSheet()->GetSerial() != before; }));
+    // A later serial: the new sheet may sit at the freed one's address.
+    ASSERT_TRUE(RunUntil([&] { return Main->GetSheet() && Main->GetSheet()->GetSerial() > before; }));
     EXPECT_EQ(std::string(Main->GetSheet()->GetKey()), bank3);
     EXPECT_TRUE(Form->IsActiveControl(view));
     EXPECT_FALSE(Form->IsActiveControl(Main->GetSheet()->GetGrid()));
