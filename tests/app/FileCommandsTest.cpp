@@ -133,14 +133,14 @@ protected:
         std::vector<std::string> Recent;
         int32_t Modified;
         uint8_t Model;
-        cuiSheet* Sheet;
+        int64_t Sheet;  // its serial: a rebuilt sheet may sit at the old one's address
         bool operator==(const State&) const = default;
     };
     State Now() const
     {
         return {Bytes(Main->CurrentImageData(), Main->ImageSize()), Form->Caption(), Main->GetFileName(),
                 Main->GetLastFolder(), Environ.CurrentDirectory, Environ.Recent->List, Main->GetModified(),
-                Environ.ModelType, Main->GetSheet()};
+                Environ.ModelType, Main->GetSheet() ? Main->GetSheet()->GetSerial() : 0};
     }
 
     std::string Folder;
