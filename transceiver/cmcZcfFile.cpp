@@ -5,6 +5,7 @@
 
 #include "platform/FileReplacement.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -89,15 +90,23 @@ void cmcZcfFile::AllocBitmaps()
 
 void cmcZcfFile::SetBits(std::vector<uint8_t>& bitmap, int32_t first, int32_t count, bool set)
 {
-    for (int32_t a = first; a < first + count; ++a) {
-        if (a < 0 || a / 8 >= static_cast<int32_t>(bitmap.size()))
-            continue;
+    // Within the bitmap only; whole bytes at once, as ranges span thousands of addresses.
+    const int64_t begin = std::max<int64_t>(first, 0);
+    const int64_t end = std::min<int64_t>(int64_t(first) + count, int64_t(bitmap.size()) * 8);
+    auto one = [&](int64_t a) {
         const uint8_t mask = static_cast<uint8_t>(1u << (a % 8));
         if (set)
-            bitmap[a / 8] |= mask;
+            bitmap[size_t(a / 8)] |= mask;
         else
-            bitmap[a / 8] &= static_cast<uint8_t>(~mask);
-    }
+            bitmap[size_t(a / 8)] &= static_cast<uint8_t>(~mask);
+    };
+    int64_t a = begin;
+    for (; a < end && a % 8 != 0; ++a)
+        one(a);
+    for (; a + 8 <= end; a += 8)
+        bitmap[size_t(a / 8)] = set ? 0xFF : 0x00;
+    for (; a < end; ++a)
+        one(a);
 }
 
 void cmcZcfFile::ClearLoaded()

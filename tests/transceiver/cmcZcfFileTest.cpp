@@ -177,6 +177,16 @@ TEST_F(DataFile, ReaderTakesLfAloneAndLowerCase)
     EXPECT_TRUE(SameFileBytes(image, Default));
 }
 
+TEST_F(DataFile, LinesMayStartAndEndAnywhereInsideTheRanges)
+{
+    // One line of 16 bytes split at an address that is no multiple of eight.
+    std::string text = Replace(DefaultFileText(), "0D9010FFFFFFFFFFFFFFFFFFFF000000000000",
+                               "0D9003FFFFFF\r\n0D930DFFFFFFFFFFFFFF000000000000");
+    cmcEeprom image;
+    EXPECT_EQ(LoadInto(image, Folder.Write("split.zcf", text), FileRanges), FE_None);
+    EXPECT_TRUE(SameFileBytes(image, Default));
+}
+
 TEST_F(DataFile, LastLineWithoutLineEndKeepsItsLastDigit)
 {
     std::string text = DefaultFileText();
