@@ -29,7 +29,7 @@ std::vector<cuiFBitsR*> Editors;
 
 std::string Format(const char* format, int32_t value)
 {
-    char text[32];
+    char text[64];  // room for any int in every format used here
     std::snprintf(text, sizeof text, format, static_cast<int>(value));
     return text;
 }

@@ -46,9 +46,7 @@ std::string ReadString(const TSettings& store, const char* subkey, const char* n
 
 std::string RecentName(int index)
 {
-    char name[16];
-    std::snprintf(name, sizeof name, "Recent%d", index);
-    return name;
+    return "Recent" + std::to_string(index);
 }
 
 int ParityOfBits1To6(std::uint32_t value)
