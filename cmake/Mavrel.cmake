@@ -37,3 +37,18 @@ function(mavrel_test_folder label)
         PROPERTIES LABELS ${label}
         TEST_PREFIX "${label}.")
 endfunction()
+
+# mavrel_fuzz_target(NAME SOURCES ... [DEPS ...]): a libFuzzer executable, only
+# in a clang build with MAVREL_FUZZ (tools/fuzz.sh makes one). The code under
+# test is listed among the sources so that it carries the fuzzer's coverage
+# instrumentation.
+function(mavrel_fuzz_target name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    if(NOT MAVREL_FUZZ OR NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+        return()
+    endif()
+    add_executable(${name} ${ARG_SOURCES})
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+    target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+endfunction()
