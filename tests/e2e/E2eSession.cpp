@@ -483,6 +483,14 @@ std::string E2eSession::ProgramOutput() const
     return text.str();
 }
 
+bool E2eSession::SanitizerReported() const
+{
+    const std::string output = ProgramOutput();
+    return output.find("ERROR: AddressSanitizer") != std::string::npos ||
+           output.find("ERROR: LeakSanitizer") != std::string::npos ||
+           output.find("runtime error:") != std::string::npos;
+}
+
 std::string E2eSession::Screenshot(const std::string& name) const
 {
     std::string file = name;

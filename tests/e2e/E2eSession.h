@@ -98,6 +98,8 @@ public:
     ExitState WaitForExit(int timeoutMs = 5000);
     // What the program wrote on stdout and stderr (sanitizer reports among it).
     std::string ProgramOutput() const;
+    // True when a sanitizer (address, leak, undefined behaviour) reported in that output.
+    bool SanitizerReported() const;
     // A shot of the whole screen, kept under the build's shots folder; its path.
     std::string Screenshot(const std::string& name) const;
 

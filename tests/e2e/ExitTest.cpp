@@ -58,6 +58,7 @@ TEST_P(WaysOut, EndCleanlyAndKeepTheSettings)
     if (!state.Clean())
         session.Screenshot(std::string("WaysOut_") + GetParam().Name);
     EXPECT_TRUE(state.Clean()) << state.Describe() << "\n" << session.DescribeWindows() << session.ProgramOutput();
+    EXPECT_FALSE(session.SanitizerReported()) << session.ProgramOutput();
     EXPECT_NE(session.SettingsText().find(FontSize150), std::string::npos) << session.SettingsText();
 }
 
