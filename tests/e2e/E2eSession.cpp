@@ -167,8 +167,12 @@ pid_t E2eSession::Spawn(const std::vector<std::string>& argv, const std::vector<
     std::vector<char*> envp = Pointers(env);
     const int log = open(logPath.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
     const int nothing = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    const std::string folder = m_folder;
     const pid_t pid = fork();
     if (pid == 0) {
+        // Files the program makes without asking where go to the session's folder.
+        if (chdir(folder.c_str()) != 0)
+            _exit(126);
         dup2(nothing, 0);
         dup2(log, 1);
         dup2(log, 2);
@@ -261,7 +265,9 @@ bool E2eSession::StartWindowManager()
 
 bool E2eSession::StartProgram()
 {
-    std::vector<std::string> argv = {MAVREL_PROGRAM};
+    // Another build of the program may be tried in place of this one's.
+    const char* program = std::getenv("MAVREL_E2E_PROGRAM");
+    std::vector<std::string> argv = {program && *program ? program : MAVREL_PROGRAM};
     argv.insert(argv.end(), m_options.Arguments.begin(), m_options.Arguments.end());
     std::vector<std::string> env = BaseEnvironment();
     env.push_back("QT_QPA_PLATFORM=xcb");
@@ -330,7 +336,8 @@ std::vector<std::string> E2eSession::FindWindows(const std::string& titlePattern
 {
     if (m_program <= 0 || m_programReaped)
         return {};
-    return Lines(Tool({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(m_program), "--name",
+    // --all: the name and the process both, not either.
+    return Lines(Tool({"xdotool", "search", "--all", "--onlyvisible", "--pid", std::to_string(m_program), "--name",
                        titlePattern})
                      .Output);
 }
@@ -406,10 +413,17 @@ std::string E2eSession::DescribeWindows() const
 
 void E2eSession::Activate(const std::string& window) const
 {
-    if (m_options.WindowManager)
-        Tool({"xdotool", "windowactivate", "--sync", window}, 5000);
-    else
-        Tool({"xdotool", "windowfocus", "--sync", window}, 5000);
+    // Focusing the window that has the focus already moves it, in the
+    // program's eyes, back to the window it came from.
+    if (Trimmed(Tool({"xdotool", "getwindowfocus"}).Output) != window) {
+        if (m_options.WindowManager)
+            Tool({"xdotool", "windowactivate", "--sync", window}, 5000);
+        else
+            Tool({"xdotool", "windowfocus", "--sync", window}, 5000);
+    }
+    // The program learns of its activation (and of a new window's) a moment
+    // after the window system; keys before that go to the window before.
+    Pause(150);
 }
 
 void E2eSession::Key(const std::string& window, const std::vector<std::string>& keys, int delayMs) const
