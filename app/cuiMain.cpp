@@ -98,7 +98,6 @@ cuiMain::~cuiMain()
     ToolBar.reset();
     MainMenu.reset();
     CheckTick.reset();
-    CloseHelpWindow();
 }
 
 void cuiMain::InitParams()
@@ -251,6 +250,8 @@ void cuiMain::DetachForm(TForm* form)
     if (!form || form != Form)
         return;
     Task->SetPeriod(-1);
+    // The help window goes with the main window, while the application lives.
+    CloseHelpWindow();
     delete Sheet;
     Sheet = nullptr;
     DropTree();

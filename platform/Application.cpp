@@ -1,6 +1,8 @@
 #include "platform/Application.h"
 
 #include <QApplication>
+#include <QPointer>
+#include <QWidget>
 
 #include <memory>
 
@@ -19,6 +21,34 @@ std::vector<std::string>& Arguments()
 
 std::unique_ptr<QApplication> g_qt;
 bool g_terminated = false;
+
+std::vector<std::function<void()>>& EndHandlers()
+{
+    static std::vector<std::function<void()>> handlers;
+    return handlers;
+}
+
+// A window freed after the toolkit is gone (from the destructor of a global,
+// after main has returned) crashes the exit, and whatever would have been
+// freed after it, the settings among it, never is.
+void FreeEveryWindow()
+{
+    auto& handlers = EndHandlers();
+    while (!handlers.empty()) {
+        std::function<void()> release = std::move(handlers.back());
+        handlers.pop_back();
+        release();
+    }
+    // Windows released with deferred freeing, and whatever they took with them.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // A window may take others with it.
+    QList<QPointer<QWidget>> windows;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        windows.append(window);
+    for (const QPointer<QWidget>& window : windows)
+        delete window.data();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 
 }  // namespace
 
@@ -47,8 +77,14 @@ TApplication::TApplication(int& argc, char** argv)
     AttachTimersToLoop();
 }
 
+void AtApplicationEnd(std::function<void()> release)
+{
+    EndHandlers().push_back(std::move(release));
+}
+
 TApplication::~TApplication()
 {
+    FreeEveryWindow();
     DetachTimersFromLoop();
     Application = nullptr;
     g_qt.reset();

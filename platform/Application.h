@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,11 @@ public:
     void Terminate();
     void ProcessMessages();            // handle pending messages and return
 };
+
+// Runs release when the application object goes, while the toolkit still
+// lives, the last one given first: for the layer's own long-lived objects
+// that hold windows or devices, which must not be freed after it.
+void AtApplicationEnd(std::function<void()> release);
 
 // Null until the application object is made.
 extern TApplication* Application;

@@ -1,7 +1,6 @@
 #include "platform/HelpViewer.h"
 
 #include <QAction>
-#include <QPointer>
 #include <QScreen>
 #include <QTextBlock>
 #include <QTextBrowser>
@@ -21,15 +20,9 @@ namespace {
 constexpr int StartWidth = 640;
 constexpr int StartHeight = 600;
 
-HelpBook& Book()
+const HelpPageSource* FindPage(const HelpBook& book, const std::string& name)
 {
-    static HelpBook book;
-    return book;
-}
-
-const HelpPageSource* FindPage(const std::string& name)
-{
-    for (const HelpPageSource& page : Book().Pages)
+    for (const HelpPageSource& page : book.Pages)
         if (page.Name == name)
             return &page;
     return nullptr;
@@ -47,7 +40,7 @@ std::string NameOf(const QUrl& url)
 // Pages come from the book, never from disk or the network.
 class HelpBrowser : public QTextBrowser {
 public:
-    explicit HelpBrowser(QWidget* parent) : QTextBrowser(parent)
+    HelpBrowser(QWidget* parent, const HelpBook& book) : QTextBrowser(parent), m_book(book)
     {
         setObjectName("HelpBrowser");
         setOpenExternalLinks(false);
@@ -58,17 +51,27 @@ public:
     {
         if (type != QTextDocument::HtmlResource)
             return QVariant();
-        const HelpPageSource* page = FindPage(NameOf(url));
+        const HelpPageSource* page = FindPage(m_book, NameOf(url));
         if (!page)
-            page = FindPage(Book().Contents);
+            page = FindPage(m_book, m_book.Contents);
         return page ? QVariant(QString::fromLatin1(page->Html)) : QVariant();
     }
+
+private:
+    const HelpBook& m_book;
 };
+
+class HelpWindow;
+
+// Plain pointer, not a guarded one held in a static: nothing of it is left
+// to be destroyed after the toolkit, and the window clears it as it goes.
+HelpWindow* g_window = nullptr;
 
 class HelpWindow : public QWidget {
 public:
     HelpWindow()
     {
+        g_window = this;
         setObjectName("HelpWindow");
         setAttribute(Qt::WA_DeleteOnClose, false);
         auto* layout = new QVBoxLayout(this);
@@ -76,13 +79,13 @@ public:
         layout->setSpacing(0);
         auto* tools = new QToolBar(this);
         tools->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        Browser = new HelpBrowser(this);
+        Browser = new HelpBrowser(this, Book);
         QAction* contents = tools->addAction("Contents");
         QAction* back = tools->addAction("Back");
         QAction* forward = tools->addAction("Forward");
         back->setEnabled(false);
         forward->setEnabled(false);
-        connect(contents, &QAction::triggered, this, [this] { Go(Book().Contents); });
+        connect(contents, &QAction::triggered, this, [this] { Go(Book.Contents); });
         connect(back, &QAction::triggered, Browser, &QTextBrowser::backward);
         connect(forward, &QAction::triggered, Browser, &QTextBrowser::forward);
         connect(Browser, &QTextBrowser::backwardAvailable, back, &QAction::setEnabled);
@@ -93,16 +96,22 @@ public:
         resize(StartWidth, StartHeight);
     }
 
+    ~HelpWindow() override
+    {
+        if (g_window == this)
+            g_window = nullptr;
+    }
+
     void ApplyFont()
     {
-        const QFont font = ToQFont(Book().Font);
+        const QFont font = ToQFont(Book.Font);
         Browser->setFont(font);
         Browser->document()->setDefaultFont(font);
     }
 
     void Go(const std::string& name)
     {
-        const std::string target = FindPage(name) ? name : Book().Contents;
+        const std::string target = FindPage(Book, name) ? name : Book.Contents;
         // The same page again is no step of the history.
         if (NameOf(Browser->source()) == target)
             return;
@@ -112,10 +121,11 @@ public:
     void UpdateTitle()
     {
         const QString page = Browser->documentTitle();
-        const QString book = AnsiToQString(Book().Title);
+        const QString book = AnsiToQString(Book.Title);
         setWindowTitle(page.isEmpty() ? book : book + " - " + page);
     }
 
+    HelpBook Book;
     HelpBrowser* Browser = nullptr;
 };
 
@@ -132,18 +142,11 @@ void PlaceBeside(QWidget* window, const QWidget* owner)
         window->move(frame.right() + 1, std::max(frame.top(), room.top()));
 }
 
-QPointer<HelpWindow>& TheWindow()
-{
-    static QPointer<HelpWindow> window;
-    return window;
-}
-
 }  // namespace
 
 void ShowHelpWindow(TWinControl* owner, const HelpBook& book, const std::string& page)
 {
-    Book() = book;
-    QPointer<HelpWindow>& window = TheWindow();
+    HelpWindow* window = g_window;
     if (!window) {
         // A window of its own, so that it neither blocks nor stays above the
         // program's; it goes when the owner's window goes.
@@ -153,6 +156,7 @@ void ShowHelpWindow(TWinControl* owner, const HelpBook& book, const std::string&
             PlaceBeside(window, owner->Widget()->window());
         }
     }
+    window->Book = book;
     window->ApplyFont();
     window->Go(page);
     window->UpdateTitle();
@@ -166,37 +170,37 @@ void ShowHelpWindow(TWinControl* owner, const HelpBook& book, const std::string&
 
 void CloseHelpWindow()
 {
-    delete TheWindow().data();
+    delete g_window;
 }
 
 namespace HelpWindowProbe {
 
 bool IsOpen()
 {
-    return TheWindow() && TheWindow()->isVisible();
+    return g_window && g_window->isVisible();
 }
 
 std::string Page()
 {
-    return TheWindow() ? NameOf(TheWindow()->Browser->source()) : std::string();
+    return g_window ? NameOf(g_window->Browser->source()) : std::string();
 }
 
 std::string PageTitle()
 {
-    return TheWindow() ? QStringToAnsi(TheWindow()->Browser->documentTitle()) : std::string();
+    return g_window ? QStringToAnsi(g_window->Browser->documentTitle()) : std::string();
 }
 
 std::string WindowTitle()
 {
-    return TheWindow() ? QStringToAnsi(TheWindow()->windowTitle()) : std::string();
+    return g_window ? QStringToAnsi(g_window->windowTitle()) : std::string();
 }
 
 std::vector<std::string> Links()
 {
     std::vector<std::string> links;
-    if (!TheWindow())
+    if (!g_window)
         return links;
-    const QTextDocument* document = TheWindow()->Browser->document();
+    const QTextDocument* document = g_window->Browser->document();
     for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextCharFormat format = it.fragment().charFormat();

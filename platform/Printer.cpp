@@ -6,6 +6,7 @@
 #include <QPrinterInfo>
 
 #include "platform/AnsiText.h"
+#include "platform/Application.h"
 #include "platform/DeviceCanvas.h"
 
 struct TPrinter::Device {
@@ -129,8 +130,22 @@ QPrinter* TPrinter::QtDevice()
     return &m_device->Printer;
 }
 
+namespace {
+
+TPrinter* g_printer = nullptr;
+
+}  // namespace
+
 TPrinter* Printer()
 {
-    static TPrinter printer;
-    return &printer;
+    // Made on first use and freed with the application, not after it:
+    // the device is the toolkit's and cannot outlive it.
+    if (!g_printer) {
+        g_printer = new TPrinter;
+        AtApplicationEnd([] {
+            delete g_printer;
+            g_printer = nullptr;
+        });
+    }
+    return g_printer;
 }

@@ -1,0 +1,170 @@
+// Each kind of window the program opens, then the program closed: it ends by
+// itself with status 0 and keeps what was changed in the run.
+#include "tests/e2e/E2eSession.h"
+#include "tools/simulator/SimTransceiver.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+namespace {
+
+using e2e::E2eSession;
+
+struct WindowCase {
+    const char* Name;
+    // Opens the window (and closes it when it is modal); false with a message when it did not come.
+    std::function<bool(E2eSession&, std::string& why)> Open;
+    bool Transceiver = false;  // a simulated one on COM1
+};
+
+void PrintTo(const WindowCase& row, std::ostream* out)
+{
+    *out << row.Name;
+}
+
+const char* const FontSize150 = "FontSize%20Percentage=dword:00000096";
+
+bool Came(const std::string& window, const char* what, std::string& why)
+{
+    if (window.empty())
+        why = std::string("no ") + what + " came";
+    return !window.empty();
+}
+
+// The last node of the tree, "Common Setting": a sheet of list cells.
+void OpenSettingsSheet(E2eSession& session)
+{
+    session.Click(session.MainWindow(), 60, 80);
+    session.Key(session.MainWindow(), {"End"}, 400);
+}
+
+// The value cell of "WX Alert", the sheet's first list cell, at the 150% font.
+constexpr int ListCellX = 500, ListCellY = 88;
+
+bool HelpByF1(E2eSession& session, std::string& why)
+{
+    session.Key(session.MainWindow(), {"F1"});
+    return Came(session.WaitForWindow("Help"), "help window", why);
+}
+
+bool HelpByPopupMenu(E2eSession& session, std::string& why)
+{
+    OpenSettingsSheet(session);
+    session.Click(session.MainWindow(), ListCellX, ListCellY, 3);
+    session.KeyToFocus({"Up", "Return"});
+    return Came(session.WaitForWindow("Help"), "help window", why);
+}
+
+bool AboutBox(E2eSession& session, std::string& why)
+{
+    session.Key(session.MainWindow(), {"alt+h", "a"});
+    const std::string box = session.WaitForWindow("^About Mavrel$");
+    if (!Came(box, "about box", why))
+        return false;
+    session.Key(box, {"Return"});
+    return session.WaitForNoWindow("^About Mavrel$") || (why = "the about box stayed", false);
+}
+
+bool ComPortDialog(E2eSession& session, std::string& why)
+{
+    session.Key(session.MainWindow(), {"alt+p", "m"});
+    const std::string dialog = session.WaitForWindow("^COM Port$");
+    if (!Came(dialog, "COM port dialog", why))
+        return false;
+    session.Key(dialog, {"Escape"});
+    return session.WaitForNoWindow("^COM Port$") || (why = "the COM port dialog stayed", false);
+}
+
+bool ValueChooser(E2eSession& session, std::string& why)
+{
+    OpenSettingsSheet(session);
+    const size_t before = session.FindWindows("").size();
+    session.Click(session.MainWindow(), ListCellX, ListCellY);
+    session.KeyToFocus({"Return"});
+    for (int i = 0; i < 50 && session.FindWindows("").size() <= before; ++i)
+        session.Tool({"sleep", "0.05"});
+    if (session.FindWindows("").size() <= before) {
+        why = "no chooser came";
+        return false;
+    }
+    return true;
+}
+
+// With no printer installed the program says so, then offers a PDF file.
+bool PrintToPdf(E2eSession& session, std::string& why)
+{
+    OpenSettingsSheet(session);
+    session.Key(session.MainWindow(), {"alt+f", "p", "c"});
+    const std::string box = session.WaitForWindow("^Mavrel$");
+    if (!Came(box, "no-printer box", why))
+        return false;
+    session.Key(box, {"Return"});
+    const std::string setup = session.WaitForWindow("Print");
+    if (!Came(setup, "print dialog", why))
+        return false;
+    session.Key(setup, {"Return"});
+    for (int i = 0; i < 100; ++i) {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(session.Folder()))
+            if (entry.path().extension() == ".pdf" && entry.file_size() > 0 && session.FindWindows("Print").empty())
+                return true;
+        session.Tool({"sleep", "0.1"});
+    }
+    why = "no PDF file was written";
+    return false;
+}
+
+// Clone > Information reads the transceiver; its answer shows in the information dialog.
+bool InformationDialog(E2eSession& session, std::string& why)
+{
+    session.Key(session.MainWindow(), {"alt+c", "i"});
+    const std::string dialog = session.WaitForWindow("^Mavrel$", 20000);
+    if (!Came(dialog, "information dialog", why))
+        return false;
+    session.Key(dialog, {"Return"});
+    return session.WaitForNoWindow("^Mavrel$") || (why = "the information dialog stayed", false);
+}
+
+class WindowsAtExit : public ::testing::TestWithParam<WindowCase> {};
+
+TEST_P(WindowsAtExit, EndCleanlyAndKeepTheSettings)
+{
+    e2e::SessionOptions options;
+    SimTransceiver transceiver;
+    if (GetParam().Transceiver) {
+        std::string error;
+        ASSERT_TRUE(transceiver.Start(&error)) << error;
+        options.Settings = "[Ports]\nCOM1=string:" + transceiver.SlavePath() + "\n";
+    }
+    E2eSession session(options);
+    ASSERT_TRUE(session.Start()) << session.Error();
+    session.Key(session.MainWindow(), {"alt+v", "s", "5"});
+    std::string why;
+    const bool opened = GetParam().Open(session, why);
+    if (!opened)
+        session.Screenshot(std::string("WindowsAtExit_") + GetParam().Name);
+    ASSERT_TRUE(opened) << why << "\n" << session.DescribeWindows();
+    // A box about a failed link has the same title as the information dialog.
+    if (GetParam().Transceiver)
+        EXPECT_GT(transceiver.Stats().Identifications, 0) << "the transceiver was never asked";
+    session.Key(session.MainWindow(), {"alt+f", "x"});
+    const e2e::ExitState state = session.WaitForExit(5000);
+    if (!state.Clean())
+        session.Screenshot(std::string("WindowsAtExit_") + GetParam().Name);
+    EXPECT_TRUE(state.Clean()) << state.Describe() << "\n" << session.DescribeWindows() << session.ProgramOutput();
+    EXPECT_FALSE(session.SanitizerReported()) << session.ProgramOutput();
+    EXPECT_NE(session.SettingsText().find(FontSize150), std::string::npos) << session.SettingsText();
+}
+
+INSTANTIATE_TEST_SUITE_P(Program, WindowsAtExit,
+                         ::testing::Values(WindowCase{"HelpByF1", HelpByF1},
+                                           WindowCase{"HelpByPopupMenu", HelpByPopupMenu},
+                                           WindowCase{"AboutBox", AboutBox},
+                                           WindowCase{"ComPortDialog", ComPortDialog},
+                                           WindowCase{"ValueChooser", ValueChooser},
+                                           WindowCase{"InformationDialog", InformationDialog, true},
+                                           WindowCase{"PrintToPdf", PrintToPdf}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+}  // namespace
