@@ -12,6 +12,7 @@
 #include "core/cmcTick.h"
 #include "platform/Application.h"
 #include "platform/Canvas.h"
+#include "platform/CodePage.h"
 #include "platform/Fatal.h"
 #include "platform/FileDialog.h"
 #include "platform/Form.h"

@@ -1,5 +1,6 @@
 #include "platform/CodePage.h"
 
+#include <QFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -8,6 +9,12 @@
 namespace {
 
 int g_codePage = 1252;
+
+// A name marked by FileNameText sits between a shift-out and a shift-in: no
+// text of the program holds these bytes, and neither code page takes them
+// as the trail byte of a pair.
+constexpr char FileNameStart = '\x0E';
+constexpr char FileNameEnd = '\x0F';
 
 const char* CodecName()
 {
@@ -56,12 +63,34 @@ int AnsiCodePage()
     return g_codePage;
 }
 
-QString AnsiToQString(std::string_view ansi)
+namespace {
+
+QString CodePageToQString(std::string_view ansi)
 {
     if (ansi.empty())
         return QString();
     QStringDecoder decoder(CodecName());
     return decoder(QByteArrayView(ansi.data(), qsizetype(ansi.size())));
+}
+
+}  // namespace
+
+QString AnsiToQString(std::string_view ansi)
+{
+    QString text;
+    for (;;) {
+        const size_t start = ansi.find(FileNameStart);
+        text += CodePageToQString(ansi.substr(0, start));
+        if (start == std::string_view::npos)
+            return text;
+        ansi.remove_prefix(start + 1);
+        const size_t end = ansi.find(FileNameEnd);
+        const std::string_view name = ansi.substr(0, end);
+        text += QFile::decodeName(QByteArray(name.data(), qsizetype(name.size())));
+        if (end == std::string_view::npos)
+            return text;
+        ansi.remove_prefix(end + 1);
+    }
 }
 
 QString AnsiToQString(const char* ansi)
@@ -105,4 +134,18 @@ std::string AnsiToUtf8(std::string_view ansi)
 std::string Utf8ToAnsi(std::string_view utf8)
 {
     return QStringToAnsi(QString::fromUtf8(utf8.data(), qsizetype(utf8.size())));
+}
+
+std::string FileNameText(const std::string& name)
+{
+    // Plain ASCII reads the same in every code page.
+    bool plain = true;
+    for (unsigned char byte : name)
+        plain = plain && byte >= 0x20 && byte < 0x7F;
+    if (plain)
+        return name;
+    std::string text(1, FileNameStart);
+    for (char byte : name)
+        text += byte == FileNameStart || byte == FileNameEnd ? '?' : byte;
+    return text + FileNameEnd;
 }

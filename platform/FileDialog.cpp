@@ -106,11 +106,6 @@ std::string UserDocumentsFolder()
     return ToFileSystem(QDir::homePath());
 }
 
-std::string FileNameText(const std::string& name)
-{
-    return QStringToAnsi(FromFileSystem(name));
-}
-
 std::string ToolkitFilter(const std::string& filter)
 {
     if (filter.empty())

@@ -50,10 +50,6 @@ private:
 // The user's documents folder, or the home folder when there is none.
 std::string UserDocumentsFolder();
 
-// A file name as the file system takes it, turned into the program's own text
-// for showing it in titles, menus and messages.
-std::string FileNameText(const std::string& name);
-
 // The filter pairs as the toolkit writes them: "Data files (*.zcf);;All files (*)".
 std::string ToolkitFilter(const std::string& filter);
 

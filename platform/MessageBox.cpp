@@ -13,6 +13,7 @@
 
 #include "platform/AnsiText.h"
 #include "platform/Application.h"
+#include "platform/CodePage.h"
 #include "platform/ScriptedBox.h"
 #include "platform/WinControl.h"
 
@@ -100,7 +101,7 @@ int RealBox(TWinControl* owner, const char* text, const char* title, unsigned fl
 {
     const std::vector<ButtonSpec> buttons = ButtonsOf(flags);
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        std::fprintf(stderr, "%s: %s\n", title ? title : "", text ? text : "");
+        std::fprintf(stderr, "%s: %s\n", AnsiToUtf8(title ? title : "").c_str(), AnsiToUtf8(text ? text : "").c_str());
         return buttons.front().Id;
     }
     ModalBox box(IconOf(flags), AnsiToQString(title), AnsiToQString(text), QMessageBox::NoButton,

@@ -6,7 +6,7 @@
 #include "environ/cmcRecent.h"
 #include "environ/indEnviron.h"
 #include "core/Globals.h"
-#include "platform/FileDialog.h"
+#include "platform/CodePage.h"
 #include "sheets/ItemNames.h"
 #include "sheets/cmcCellCapsule.h"
 #include "sheets/cmcCellObj.h"

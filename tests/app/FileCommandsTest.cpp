@@ -3,6 +3,9 @@
 // alone, and what a written file holds.
 #include "tests/app/ShellTestSupport.h"
 
+#include <QAction>
+#include <QWidget>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +19,7 @@
 
 #include "environ/cmcRecent.h"
 #include "platform/BusyCursor.h"
+#include "platform/CodePage.h"
 #include "platform/FileDialog.h"
 #include "platform/MenuItem.h"
 #include "sheets/ItemNames.h"
@@ -429,22 +433,45 @@ TEST_F(FileCommandsTest, SaveAsWritesAFileThatReadsBackByteForByte)
     EXPECT_EQ(Environ.Recent->Count(), 1);
 }
 
-TEST_F(FileCommandsTest, ANonAsciiFileNameShowsAsItsLettersInTheTitleAndTheQuestion)
+TEST_F(FileCommandsTest, ANonAsciiFileNameShowsAsItsLettersInTheTitleTheRecentMenuAndTheQuestion)
 {
+    // The file system names the file in UTF-8: Cyrillic, Greek, Japanese and
+    // an e-acute, of which only the last has a byte in code page 1252.
+    const std::string name = "\xD0\x9A\xD0\xB0\xD1\x80\xD1\x82\xD0\xB0-\xCE\x9D\xCE\xAD\xCE\xB1-"
+                             "\xE5\x9C\xB0\xE5\x9B\xB3-caf\xC3\xA9.zcf";
+    const QString shown = QString::fromUtf8(name);
     Modify();
-    // The file system names the file in UTF-8; the window shows "café".
-    FileDialogScript::PushChoice(InFolder("caf\xC3\xA9.zcf"));
+    FileDialogScript::PushChoice(InFolder(name));
     EXPECT_EQ(Main->FileSaveAsDialog(), 0);
-    EXPECT_TRUE(fs::exists(fs::u8path(InFolder("caf\xC3\xA9.zcf"))));
-    EXPECT_EQ(Main->GetFileName(), InFolder("caf\xC3\xA9.zcf"));
-    EXPECT_EQ(Form->Caption(), "caf\xE9.zcf - Mavrel");
+    EXPECT_TRUE(fs::exists(fs::u8path(InFolder(name))));
+    EXPECT_EQ(Main->GetFileName(), InFolder(name));
+    EXPECT_EQ(Form->Widget()->windowTitle(), shown + " - Mavrel");
+
+    // Opening another file puts this one second in the recent-file menu.
+    const std::string other = WriteGoodFile("other.zcf", 3);
+    ASSERT_EQ(Main->OpenFile(other), 0);
+    ASSERT_TRUE(WaitForSheet("GI_Sheet_TopPage"));
+    TMenuItem* file = Main->GetMainMenu()->RootItem()->Items(0);
+    file->Click();  // opening the menu refreshes its entries
+    TMenuItem* second = nullptr;
+    for (int i = 0; i < file->Count(); ++i) {
+        cmcCellObj* cell = cuiMenu::CellOf(file->Items(i));
+        if (cell && cell->Item == CL_Menu_File_Recent && cell->Number == 1)
+            second = file->Items(i);
+    }
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(second->Action(), nullptr);
+    EXPECT_EQ(second->Action()->text(), "&2 " + shown);
+    second->Click();
+    EXPECT_EQ(Main->GetFileName(), InFolder(name));
+    EXPECT_EQ(Form->Widget()->windowTitle(), shown + " - Mavrel");
 
     Modify();
     ASSERT_EQ(Main->IsModified(), 1);
     MessageBoxScript::PushAnswer(IDCANCEL);
     Main->FileNew();
     ASSERT_FALSE(MessageBoxScript::Log().empty());
-    EXPECT_EQ(MessageBoxScript::Log().back().Text, "Save changes to caf\xE9.zcf?");
+    EXPECT_EQ(QString::fromUtf8(AnsiToUtf8(MessageBoxScript::Log().back().Text)), "Save changes to " + shown + "?");
 }
 
 TEST_F(FileCommandsTest, CancelledSaveAsChangesNothing)

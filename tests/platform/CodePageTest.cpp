@@ -100,4 +100,39 @@ TEST_F(CodePage, Cp932ConvertsBothWays)
     EXPECT_EQ(Utf8ToAnsi("x\xC3\xA9y"), "x?y");  // no e-acute in 932
 }
 
+// A file name is shown with the letters the file system has, also those the
+// code page lacks, while the code page's own text around it stays as it was.
+struct FileNameCase {
+    int CodePage;
+    const char* Before;    // in the code page
+    const char* Name;      // the file system's bytes (UTF-8)
+    const char* After;     // in the code page
+    const char* Shown;     // UTF-8
+};
+
+TEST_F(CodePage, AFileNameInsideATextShowsTheFileSystemsLetters)
+{
+    const FileNameCase cases[] = {
+        {1252, "Save changes to ", "\xD0\x9A\xD0\xB0\xD1\x80\xD1\x82\xD0\xB0.zcf", "?",
+         "Save changes to \xD0\x9A\xD0\xB0\xD1\x80\xD1\x82\xD0\xB0.zcf?"},
+        {1252, "\xC9" "crire \x80 ", "\xCE\x9D\xCE\xAD\xCE\xB1-\xE5\x9C\xB0\xE5\x9B\xB3-caf\xC3\xA9.zcf", " \xFC",
+         "\xC3\x89" "crire \xE2\x82\xAC \xCE\x9D\xCE\xAD\xCE\xB1-\xE5\x9C\xB0\xE5\x9B\xB3-caf\xC3\xA9.zcf \xC3\xBC"},
+        {1252, "&1 ", "/home/user/plain.zcf", "", "&1 /home/user/plain.zcf"},
+        // In 932 the text around is double-byte, the name's Cyrillic has no 932 bytes.
+        {932, "\x8A\xBF ", "\xD0\x9D\xE3\x81\x99.zcf", " \x8E\x9A",
+         "\xE6\xBC\xA2 \xD0\x9D\xE3\x81\x99.zcf \xE5\xAD\x97"},
+    };
+    for (const FileNameCase& c : cases) {
+        SetAnsiCodePage(c.CodePage);
+        const std::string text = std::string(c.Before) + FileNameText(c.Name) + c.After;
+        EXPECT_EQ(AnsiToUtf8(text), c.Shown) << c.Name;
+    }
+    SetAnsiCodePage(1252);
+    // An ASCII name is its own text; two names in one text each keep their letters.
+    EXPECT_EQ(FileNameText("/tmp/a b.zcf"), "/tmp/a b.zcf");
+    EXPECT_EQ(AnsiToUtf8(FileNameText("\xCE\xA9") + " \xE9 " + FileNameText("\xD0\x96")), "\xCE\xA9 \xC3\xA9 \xD0\x96");
+    // The name's own odd bytes never swallow the text after it.
+    EXPECT_EQ(AnsiToUtf8(FileNameText("a\x0F" "b\x0E\xC3\xA9") + " \xE9"), "a?b?\xC3\xA9 \xC3\xA9");
+}
+
 }  // namespace

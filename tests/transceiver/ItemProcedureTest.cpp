@@ -1,5 +1,6 @@
 #include "ItemProcedureTestSupport.h"
 
+#include "platform/CodePage.h"
 #include "sheets/RunItem.h"
 #include "sheets/cuiSheet.h"
 
@@ -174,12 +175,13 @@ TEST_F(ItemProcedure, ARecentFileWithANonAsciiNameShowsItsLettersAndOpensTheFile
 {
     ASSERT_TRUE(Environ.Recent);
     Environ.Recent->Clear();
-    Environ.Recent->AddToEnd("/tmp/gr\xC3\xBC\xC3\x9F.zcf");
+    // German and Cyrillic letters: the second have no byte in code page 1252.
+    Environ.Recent->AddToEnd("/tmp/gr\xC3\xBC\xC3\x9F-\xD0\x9D\xD0\xB0.zcf");
     cmcCellObj& first = MakeCell(CT_None, CL_Menu_File_Recent, 0);
     EXPECT_EQ(MenuState(first), CS_CaptionSet);
-    EXPECT_STREQ(first.GetText(), "&1 /tmp/gr\xFC\xDF.zcf");
+    EXPECT_EQ(AnsiToUtf8(first.GetText()), "&1 /tmp/gr\xC3\xBC\xC3\x9F-\xD0\x9D\xD0\xB0.zcf");
     RunItem(&first, AC_Enter);
-    EXPECT_EQ(Main.Commands, std::vector<std::string>{"OpenFile /tmp/gr\xC3\xBC\xC3\x9F.zcf"});
+    EXPECT_EQ(Main.Commands, std::vector<std::string>{"OpenFile /tmp/gr\xC3\xBC\xC3\x9F-\xD0\x9D\xD0\xB0.zcf"});
 }
 
 TEST_F(ItemProcedure, EveryActionClearsTheStatusLineAndRunsTheDeferredCheck)

@@ -20,17 +20,21 @@ void OnSignal(int)
     g_stop = 1;
 }
 
-void Usage()
+// On standard output when asked for, on standard error after a wrong argument.
+void Usage(std::FILE* out)
 {
-    std::fprintf(stderr,
+    std::fprintf(out,
                  "usage: mavrel-simulator [--fault NAME] [--memory FILE] [--link PATH] [--variant 0-3]\n"
                  "                        [--read-range FIRST-LAST]\n"
-                 "  --memory FILE  load the 8208-byte memory from FILE (when it exists), save it there at exit\n"
+                 "  --memory FILE  load the 8208-byte memory from FILE (when it exists), save it there at exit;\n"
+                 "                 a new memory is all zeros but the comment SIMULATOR and the model text\n"
                  "  --link PATH    also make PATH a symbolic link to the pseudo-terminal\n"
+                 "  --variant N    the model it answers as: 0 ZK-M5, 1 ZK-M31, 2 ZK-M5(WX), 3 ZK-M31(WX) (the default)\n"
+                 "  --help         print this and end\n"
                  "faults:");
     for (const std::string& name : SimTransceiver::FaultNames())
-        std::fprintf(stderr, " %s", name.c_str());
-    std::fprintf(stderr, "\n");
+        std::fprintf(out, " %s", name.c_str());
+    std::fprintf(out, "\n");
 }
 
 }  // namespace
@@ -43,10 +47,14 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         bool hasValue = i + 1 < argc;
+        if (arg == "--help" || arg == "-h") {
+            Usage(stdout);
+            return 0;
+        }
         if (arg == "--fault" && hasValue) {
             if (!SimTransceiver::ParseFault(argv[++i], options.Fault)) {
                 std::fprintf(stderr, "unknown fault %s\n", argv[i]);
-                Usage();
+                Usage(stderr);
                 return 2;
             }
         } else if (arg == "--memory" && hasValue) {
@@ -58,13 +66,13 @@ int main(int argc, char** argv)
         } else if (arg == "--read-range" && hasValue) {
             unsigned first = 0, last = 0;
             if (std::sscanf(argv[++i], "%x-%x", &first, &last) != 2 || first > last) {
-                Usage();
+                Usage(stderr);
                 return 2;
             }
             options.ReadFirst = int(first);
             options.ReadLast = int(last);
         } else {
-            Usage();
+            Usage(stderr);
             return 2;
         }
     }
