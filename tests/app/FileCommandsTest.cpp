@@ -2,17 +2,21 @@
 // question, the dialogs, what a good file changes, what a bad file leaves
 // alone, and what a written file holds.
 #include "tests/app/ShellTestSupport.h"
+#include "tests/common/FileTestSupport.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <sstream>
 #include <utility>
 #include <vector>
+
+#include <sys/stat.h>
 
 #include "environ/cmcRecent.h"
 #include "platform/BusyCursor.h"
@@ -345,6 +349,57 @@ TEST_F(FileCommandsTest, RecentEntryOfAVanishedFileStaysInTheList)
     EXPECT_EQ(MessageBoxScript::Log()[0].Text, "File error.\n\nCannot open the file.");
     EXPECT_EQ(Environ.Recent->List, (std::vector<std::string>{other, path}));
     EXPECT_EQ(Form->Caption(), "other.zcf - Mavrel");
+}
+
+// File > Open and a recent entry on a FIFO refuse it at once: a program
+// waiting for a writer could only be killed, edits and all.
+TEST_F(FileCommandsTest, OpenOfAFifoIsRefusedAtOnceByTheDialogAndTheRecentList)
+{
+    const std::string path = WriteGoodFile("was-a-file.zcf", 3);
+    ASSERT_EQ(Main->OpenFile(path), 0);
+    const std::string other = WriteGoodFile("other.zcf", 3);
+    ASSERT_EQ(Main->OpenFile(other), 0);
+    ASSERT_TRUE(WaitForSheet("GI_Sheet_TopPage"));
+    ASSERT_EQ(Environ.Recent->FullName(1), path);
+    // The file the recent entry names has become a FIFO.
+    fs::remove(path);
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    const std::string fifo = InFolder("pipe.zcf");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    Modify();
+    ASSERT_EQ(Main->IsModified(), 1);
+    const State before = Now();
+
+    TMenuItem* file = Main->GetMainMenu()->RootItem()->Items(0);
+    const std::vector<std::pair<std::string, std::function<void()>>> commands = {
+        {fifo, [&] {
+             FileDialogScript::PushChoice(fifo);
+             Main->FileOpenDialog();
+         }},
+        {path, [&] {
+             file->Click();  // opening the menu refreshes its entries
+             for (int i = 0; i < file->Count(); ++i) {
+                 cmcCellObj* cell = cuiMenu::CellOf(file->Items(i));
+                 if (cell && cell->Item == CL_Menu_File_Recent && cell->Number == 1)
+                     return file->Items(i)->Click();
+             }
+             ADD_FAILURE() << "no second recent entry";
+         }},
+    };
+    for (const auto& [name, command] : commands) {
+        MessageBoxScript::Begin();
+        MessageBoxScript::PushAnswer(IDNO);  // do not save the edited image first
+        {
+            FileTestSupport::Watchdog watchdog([name = name] { FileTestSupport::ReleaseFifoReader(name); });
+            command();
+            watchdog.Stop();
+            EXPECT_FALSE(watchdog.Fired()) << name << ": the program waited on the FIFO";
+        }
+        ASSERT_EQ(MessageBoxScript::Log().size(), 2u) << name << ": " << MessageBoxScript::Log().back().Text;
+        EXPECT_EQ(MessageBoxScript::Log()[1].Text, "File error.\n\nCannot open the file.") << name;
+        EXPECT_TRUE(Now() == before) << name;
+    }
+    EXPECT_EQ(Environ.Recent->List, (std::vector<std::string>{other, path}));
 }
 
 TEST_F(FileCommandsTest, OpenWhileModifiedAsksForTheRightFile)

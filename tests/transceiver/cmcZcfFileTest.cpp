@@ -7,6 +7,7 @@
 #include "platform/MessageBox.h"
 
 #include "TempFolder.h"
+#include "tests/common/FileTestSupport.h"
 #include "TransceiverTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -363,6 +365,45 @@ TEST_F(DataFile, MissingFileAndFolderCannotBeOpened)
     EXPECT_EQ(LoadInto(image, Folder.Path, FileRanges), FE_FileOpen);
     ASSERT_EQ(MessageBoxScript::Log().size(), 2u);
     EXPECT_EQ(MessageBoxScript::Log()[0].Text, ExpectedBox("Cannot open the file."));
+}
+
+// A FIFO, a terminal or a device is no data file: the reader refuses it at
+// once instead of waiting for a writer or for a line typed at the terminal.
+TEST_F(DataFile, WhatIsNoPlainFileIsRefusedWithoutWaiting)
+{
+    const std::string fifo = Folder.File("pipe.zcf");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    FileTestSupport::Terminal terminal;
+    ASSERT_FALSE(terminal.SlaveName.empty());
+    const std::string device = Folder.File("device.zcf");
+    std::filesystem::create_symlink("/dev/null", device);
+    const std::string linkToFifo = Folder.File("link.zcf");
+    std::filesystem::create_symlink("pipe.zcf", linkToFifo);
+
+    const struct {
+        std::string Name;
+        std::function<void()> Release;
+    } cases[] = {
+        {fifo, [&] { FileTestSupport::ReleaseFifoReader(fifo); }},
+        {linkToFifo, [&] { FileTestSupport::ReleaseFifoReader(fifo); }},
+        {terminal.SlaveName, [&] { terminal.ReleaseReader(); }},
+        {device, [] {}},
+    };
+    for (const auto& c : cases) {
+        MessageBoxScript::Begin();
+        cmcEeprom image;
+        int result = FE_None;
+        {
+            FileTestSupport::Watchdog watchdog(c.Release);
+            result = LoadInto(image, c.Name, FileRanges);
+            watchdog.Stop();
+            EXPECT_FALSE(watchdog.Fired()) << c.Name << ": the reader waited";
+        }
+        EXPECT_EQ(result, FE_FileOpen) << c.Name;
+        ASSERT_EQ(MessageBoxScript::Log().size(), 1u) << c.Name;
+        EXPECT_EQ(MessageBoxScript::Log()[0].Text, ExpectedBox("Cannot open the file.")) << c.Name;
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
 }
 
 TEST_F(DataFile, SaveIntoAMissingFolderCannotOpen)
