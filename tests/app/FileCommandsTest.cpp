@@ -546,6 +546,39 @@ TEST_F(FileCommandsTest, FailedSaveKeepsTheModifiedStateAndSaysSo)
     EXPECT_EQ(MessageBoxScript::Log().back().Text, "Save changes to kept.zcf?");
 }
 
+// As a user (root's override of permissions dropped): a folder that refuses
+// new files still lets its writable file be saved, in place; a new file in
+// it cannot be made.
+TEST_F(FileCommandsTest, SaveAsInAFolderThatRefusesNewFilesWritesTheOldFileInPlace)
+{
+    fs::create_directory(InFolder("locked"));
+    const std::string path = WriteGoodFile("locked/kept.zcf", 3);
+    ASSERT_EQ(chmod(InFolder("locked").c_str(), 0555), 0);
+    std::memcpy(Main->CurrentImageData() + MemoryMap::Comment, "IN PLACE        ", 16);
+    ASSERT_EQ(Main->IsModified(), 1);
+    {
+        FileTestSupport::WithoutFileOverride asAUser;
+        ASSERT_TRUE(asAUser.Good);
+        FileDialogScript::PushChoice(path);
+        EXPECT_EQ(Main->FileSaveAsDialog(), 0);
+        EXPECT_TRUE(MessageBoxScript::Log().empty());
+        EXPECT_EQ(Form->Caption(), "kept.zcf - Mavrel");
+        EXPECT_EQ(Main->GetModified(), 0);
+
+        const State before = Now();
+        Modify();
+        MessageBoxScript::Begin();
+        FileDialogScript::PushChoice(InFolder("locked/new.zcf"));
+        EXPECT_EQ(Main->FileSaveAsDialog(), 1);
+        ASSERT_EQ(MessageBoxScript::Log().size(), 1u);
+        EXPECT_EQ(MessageBoxScript::Log()[0].Text, "File error.\n\nCannot open the file.");
+        EXPECT_EQ(Main->GetFileName(), before.FileName);
+        EXPECT_EQ(Environ.Recent->List, before.Recent);
+    }
+    EXPECT_EQ(ReadWhole(path).substr(0, 21), "46380001\r\n#IN PLACE\r\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(InFolder("locked")), fs::directory_iterator()), 1);
+}
+
 TEST_F(FileCommandsTest, FileMenuEntriesReachTheCommands)
 {
     TMenuItem* file = Main->GetMainMenu()->RootItem()->Items(0);
