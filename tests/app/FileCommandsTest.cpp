@@ -579,6 +579,32 @@ TEST_F(FileCommandsTest, SaveAsInAFolderThatRefusesNewFilesWritesTheOldFileInPla
     EXPECT_EQ(std::distance(fs::directory_iterator(InFolder("locked")), fs::directory_iterator()), 1);
 }
 
+// Save As refuses a read-only file in the dialog itself, which stays open:
+// the next name is saved, the read-only file is untouched.
+TEST_F(FileCommandsTest, SaveAsRefusesAReadOnlyFileInTheDialog)
+{
+    const std::string locked = WriteGoodFile("locked.zcf", 3);
+    const std::string kept = ReadWhole(locked);
+    ASSERT_EQ(chmod(locked.c_str(), 0444), 0);
+    Modify();
+    ASSERT_EQ(Main->IsModified(), 1);
+    {
+        FileTestSupport::WithoutFileOverride asAUser;
+        ASSERT_TRUE(asAUser.Good);
+        FileDialogScript::PushChoice(locked);
+        FileDialogScript::PushChoice(InFolder("instead"));
+        EXPECT_EQ(Main->FileSaveAsDialog(), 0);
+    }
+    EXPECT_EQ(FileDialogScript::Log().size(), 1u);
+    ASSERT_EQ(MessageBoxScript::Log().size(), 1u);
+    EXPECT_EQ(MessageBoxScript::Log()[0].Text, "locked.zcf is read-only.\nPlease choose another name.");
+    EXPECT_EQ(MessageBoxScript::Log()[0].Flags, unsigned(MB_OK | MB_ICONWARNING));
+    EXPECT_EQ(Form->Caption(), "instead.zcf - Mavrel");
+    EXPECT_EQ(Main->GetModified(), 0);
+    EXPECT_EQ(ReadWhole(locked), kept);
+    EXPECT_EQ(Environ.Recent->FullName(0), InFolder("instead.zcf"));
+}
+
 TEST_F(FileCommandsTest, FileMenuEntriesReachTheCommands)
 {
     TMenuItem* file = Main->GetMainMenu()->RootItem()->Items(0);
