@@ -4,13 +4,20 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QMessageBox>
 #include <QStandardPaths>
 #include <QStringList>
 #include <QTimer>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <system_error>
 
@@ -96,6 +103,57 @@ std::vector<std::string> SplitPatterns(const std::string& text)
     return patterns;
 }
 
+std::string NamePart(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// A file this user may not write, as the save will meet it: the effective
+// rights count, so root may write a file without write bits.
+bool IsReadOnlyFile(const std::string& path)
+{
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode) &&
+           faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0;
+}
+
+const char ReadOnlyTail[] = " is read-only.\nPlease choose another name.";
+
+// The toolkit's own save dialog, which refuses a name that the caller does
+// not take and stays open for another.
+class RefusingFileDialog : public QFileDialog {
+public:
+    RefusingFileDialog(QWidget* parent, std::function<bool(const std::string&)> refuses)
+        : QFileDialog(parent), Refuses(std::move(refuses))
+    {
+    }
+
+    void accept() override
+    {
+        // A native dialog has closed already: its answer is looked at after it.
+        const bool ownWidgets = findChild<QDialogButtonBox*>() != nullptr;
+        const QStringList files = selectedFiles();
+        if (ownWidgets && !files.isEmpty() && Refuses(ToFileSystem(files.first()))) {
+            RefuseBox(this, files.first());
+            return;
+        }
+        QFileDialog::accept();
+    }
+
+    static void RefuseBox(QWidget* parent, const QString& path)
+    {
+        QMessageBox box(QMessageBox::Warning, parent->windowTitle(),
+                        FromFileSystem(NamePart(ToFileSystem(path))) + QString::fromLatin1(ReadOnlyTail),
+                        QMessageBox::Ok, parent);
+        box.setTextFormat(Qt::PlainText);
+        box.exec();
+    }
+
+private:
+    std::function<bool(const std::string&)> Refuses;
+};
+
 }  // namespace
 
 std::string UserDocumentsFolder()
@@ -148,24 +206,38 @@ std::string TFileDialog::WithDefaultExt(const std::string& chosen) const
     return chosen + "." + DefaultExt;
 }
 
+bool TFileDialog::Refuses(const std::string& chosen) const
+{
+    return m_kind == dkSave && (Options & ofNoReadOnlyReturn) && IsReadOnlyFile(WithDefaultExt(chosen));
+}
+
 bool TFileDialog::Execute()
 {
     Script& script = TheScript();
     if (script.Active || MessageBoxScript::Active()) {
         script.Log.push_back({m_kind, DefaultExt, Filter, FileName, InitialDir, Options, m_owner});
-        std::optional<std::string> answer;
-        if (!script.Answers.empty()) {
-            answer = script.Answers.front();
-            script.Answers.pop_front();
-        }
         RunScriptedModalPause(20);
-        if (!answer)
-            return false;
-        FileName = WithDefaultExt(*answer);
-        return true;
+        // A refused name is said so, and the dialog takes the next answer.
+        for (;;) {
+            std::optional<std::string> answer;
+            if (!script.Answers.empty()) {
+                answer = script.Answers.front();
+                script.Answers.pop_front();
+            }
+            if (!answer)
+                return false;
+            const std::string chosen = WithDefaultExt(*answer);
+            if (!Refuses(chosen)) {
+                FileName = chosen;
+                return true;
+            }
+            const std::string title = Title.empty() ? std::string(m_kind == dkSave ? "Save As" : "Open") : Title;
+            const std::string text = FileNameText(NamePart(chosen)) + ReadOnlyTail;
+            MessageBox(m_owner, text.c_str(), title.c_str(), MB_OK | MB_ICONWARNING);
+        }
     }
 
-    QFileDialog dialog(OwnerWindowOf(m_owner));
+    RefusingFileDialog dialog(OwnerWindowOf(m_owner), [this](const std::string& name) { return Refuses(name); });
     if (!Title.empty())
         dialog.setWindowTitle(AnsiToQString(Title));
     dialog.setAcceptMode(m_kind == dkSave ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
@@ -181,13 +253,21 @@ bool TFileDialog::Execute()
     dialog.setDirectory(FromFileSystem(IsFolder(InitialDir) ? InitialDir : UserDocumentsFolder()));
     if (!FileName.empty())
         dialog.selectFile(FromFileSystem(FileName));
-    if (dialog.exec() != QDialog::Accepted)
-        return false;
-    const QStringList chosen = dialog.selectedFiles();
-    if (chosen.isEmpty() || chosen.first().isEmpty())
-        return false;
-    FileName = WithDefaultExt(ToFileSystem(chosen.first()));
-    return true;
+    for (;;) {
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+        const QStringList chosen = dialog.selectedFiles();
+        if (chosen.isEmpty() || chosen.first().isEmpty())
+            return false;
+        const std::string name = WithDefaultExt(ToFileSystem(chosen.first()));
+        if (!Refuses(name)) {
+            FileName = name;
+            return true;
+        }
+        // Only a native dialog gets here: say so and show it again.
+        RefusingFileDialog::RefuseBox(&dialog, chosen.first());
+        dialog.selectFile(chosen.first());
+    }
 }
 
 namespace FileDialogScript {

@@ -37,10 +37,13 @@ public:
     std::string Title;       // empty: the toolkit's own
     unsigned Options = 0;
 
-    // True when a name was chosen; FileName then holds it.
+    // True when a name was chosen; FileName then holds it. A save dialog
+    // with ofNoReadOnlyReturn refuses a file that this user may not write:
+    // it says so and stays open for another name.
     bool Execute();
 
 private:
+    bool Refuses(const std::string& chosen) const;
     std::string WithDefaultExt(const std::string& chosen) const;
 
     Kind m_kind;
@@ -56,7 +59,8 @@ std::string ToolkitFilter(const std::string& filter);
 // Tests script the answers instead of a person. While a script is active no
 // real dialog appears: each dialog takes the next scripted answer (a cancel
 // when the script has run dry), still runs a short nested message loop as a
-// real modal dialog does, and is logged as it was set up. A test that
+// real modal dialog does, and is logged as it was set up. A name the dialog
+// refuses shows its box (scripted too) and the next answer is taken. A test that
 // scripts its message boxes gets scripted dialogs too, so that a save
 // question answered Yes never waits for a person.
 namespace FileDialogScript {

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -61,6 +62,65 @@ void TakeOverAttributes(int fd, const struct stat* old)
     fchmod(fd, old->st_mode & 07777);
 }
 
+// The folder may not get a new file, or the old file may not be replaced by
+// a rename (a sticky folder and another user's file, a file mounted on its
+// own): writing the old file in place may still be allowed.
+bool RefusesNewFile(int error)
+{
+    return error == EACCES || error == EPERM;
+}
+
+bool RefusesRename(int error)
+{
+    return error == EACCES || error == EPERM || error == EBUSY;
+}
+
+// The target for reading and writing, or -1 unless it is a plain file; a
+// FIFO put in its place would not make the open wait.
+int OpenInPlace(const std::string& name)
+{
+    const int fd = open(name.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    struct stat info {};
+    const int flags = fcntl(fd, F_GETFL);
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+bool WriteAll(int fd, const char* data, size_t size)
+{
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t n = pwrite(fd, data + done, size - done, static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+bool ReadAll(int fd, std::string& contents)
+{
+    contents.clear();
+    char chunk[65536];
+    for (;;) {
+        const ssize_t n = pread(fd, chunk, sizeof chunk, static_cast<off_t>(contents.size()));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0)
+            return true;
+        contents.append(chunk, static_cast<size_t>(n));
+    }
+}
+
 }  // namespace
 
 TFileReplacement::TFileReplacement(const std::string& target) : Target(FollowLinks(target))
@@ -71,47 +131,95 @@ TFileReplacement::TFileReplacement(const std::string& target) : Target(FollowLin
         return;
     // The target must be writable now, as it had to be when the file was
     // written in place; a rename over a device or a folder would replace it.
-    if (exists && (!S_ISREG(old.st_mode) || access(Target.c_str(), W_OK) != 0))
+    // The effective rights count, as for the open.
+    if (exists && (!S_ISREG(old.st_mode) || faccessat(AT_FDCWD, Target.c_str(), W_OK, AT_EACCESS) != 0))
         return;
 
     std::string pattern = FolderOf(Target) + "/.~XXXXXX";
-    const int fd = mkstemp(pattern.data());
-    if (fd < 0)
+    const int fd = mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd >= 0) {
+        TempFd = fd;
+        TempName = pattern;
+        TakeOverAttributes(fd, exists ? &old : nullptr);
+    } else if (exists && RefusesNewFile(errno)) {
+        TargetFd = OpenInPlace(Target);
+        if (TargetFd < 0)
+            return;
+    } else {
         return;
-    TempName = pattern;
-    TakeOverAttributes(fd, exists ? &old : nullptr);
-    Stream = fdopen(fd, "wb");
-    if (!Stream) {
-        close(fd);
-        unlink(TempName.c_str());
-        TempName.clear();
     }
+    // Collected in memory, so that a write in place can begin only when all
+    // of the new contents are there.
+    Stream = open_memstream(&Buffer, &BufferSize);
 }
 
 TFileReplacement::~TFileReplacement()
 {
     if (Stream)
         std::fclose(Stream);
+    std::free(Buffer);
+    if (TempFd >= 0)
+        close(TempFd);
     if (!TempName.empty())
         unlink(TempName.c_str());
+    if (TargetFd >= 0)
+        close(TargetFd);
 }
 
 bool TFileReplacement::Commit()
 {
     if (!Stream)
         return false;
-    // Buffered bytes are written only here: a failed flush is a failed write.
-    bool written = std::fflush(Stream) == 0 && fsync(fileno(Stream)) == 0;
-    written = std::fclose(Stream) == 0 && written;
+    const bool collected = std::fclose(Stream) == 0;
     Stream = nullptr;
-    if (!written || std::rename(TempName.c_str(), Target.c_str()) != 0)
+    if (!collected)
+        return false;
+    const std::string contents(Buffer ? Buffer : "", BufferSize);
+    if (TargetFd >= 0)
+        return WriteInPlace(TargetFd, contents);
+    return WriteTemporaryAndRename(contents);
+}
+
+bool TFileReplacement::WriteTemporaryAndRename(const std::string& contents)
+{
+    bool written = WriteAll(TempFd, contents.data(), contents.size()) && fsync(TempFd) == 0;
+    written = close(TempFd) == 0 && written;
+    TempFd = -1;
+    if (!written)
         return false;  // the destructor removes the new file
+    if (std::rename(TempName.c_str(), Target.c_str()) != 0) {
+        const int error = errno;
+        unlink(TempName.c_str());
+        TempName.clear();
+        if (!RefusesRename(error))
+            return false;
+        const int fd = OpenInPlace(Target);
+        if (fd < 0)
+            return false;
+        const bool done = WriteInPlace(fd, contents);
+        close(fd);
+        return done;
+    }
     TempName.clear();
     // The rename itself reaches the disk with the folder.
-    const int folder = open(FolderOf(Target).c_str(), O_RDONLY | O_DIRECTORY);
+    const int folder = open(FolderOf(Target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder >= 0) {
         fsync(folder);
         close(folder);
     }
     return true;
+}
+
+bool TFileReplacement::WriteInPlace(int fd, const std::string& contents)
+{
+    std::string old;
+    if (!ReadAll(fd, old))
+        return false;  // nothing written yet
+    if (WriteAll(fd, contents.data(), contents.size()) && ftruncate(fd, static_cast<off_t>(contents.size())) == 0 &&
+        fsync(fd) == 0)
+        return true;
+    // Whatever part of the new contents went in, the old bytes go back over it.
+    if (WriteAll(fd, old.data(), old.size()) && ftruncate(fd, static_cast<off_t>(old.size())) == 0)
+        fsync(fd);
+    return false;
 }

@@ -3,13 +3,22 @@
 #include <cstdio>
 #include <string>
 
-// A file written in the place of another that takes that place only once all
-// of it is written. The new contents go to a temporary file with a short name
-// in the target's folder; it gets the old file's permission bits (and owner and
-// group where the process may), reaches the disk, and is then renamed over the
-// target. A symbolic link is followed to the file it names, which is the one
-// replaced, so the link stays a link. The target gets a new inode: other hard
-// links to the old file keep the old contents.
+// A file written in the place of another so that a failure never leaves less
+// than the old file. The new contents are collected first; Commit then
+// writes them to a temporary file with a short name in the target's folder,
+// which gets the old file's permission bits (and owner and group where the
+// process may), reaches the disk and is renamed over the target. The target
+// then gets a new inode: other hard links to the old file keep the old
+// contents.
+//
+// Where the folder refuses a new file, or the rename over the old one (a
+// sticky folder and another user's file), the old file is written in place
+// instead, as long as it may be read and written: its old bytes are kept in
+// memory and put back should the write fail. It then keeps its inode, owner
+// and permission bits, and other hard links see the new contents.
+//
+// A symbolic link is followed to the file it names, which is the one
+// replaced, so the link stays a link.
 class TFileReplacement {
 public:
     explicit TFileReplacement(const std::string& target);
@@ -19,17 +28,25 @@ public:
     TFileReplacement& operator=(const TFileReplacement&) = delete;
 
     // The stream for the new contents; null when the target is no writable
-    // plain file or no temporary file could be made beside it.
+    // plain file, or when neither a temporary file beside it nor the target
+    // itself could be opened.
     std::FILE* File() const { return Stream; }
     // The file that is replaced: the target with its links followed.
     const std::string& TargetName() const { return Target; }
 
-    // Flushes, syncs and closes the new file and renames it over the target.
-    // False on any failure; the old file is then untouched and the new one gone.
+    // Writes the new contents, syncs them and puts them in the target's place.
+    // False on any failure; the target then holds its old contents.
     bool Commit();
 
 private:
+    bool WriteTemporaryAndRename(const std::string& contents);
+    bool WriteInPlace(int fd, const std::string& contents);
+
     std::string Target;
     std::string TempName;
+    int TempFd = -1;
+    int TargetFd = -1;  // in place: the target, open for reading and writing
+    char* Buffer = nullptr;
+    size_t BufferSize = 0;
     std::FILE* Stream = nullptr;
 };

@@ -4,6 +4,7 @@
 #include "transceiver/cmcEeprom.h"
 
 #include "platform/FileReplacement.h"
+#include "platform/PlainFileReading.h"
 
 #include <algorithm>
 #include <cstring>
@@ -184,7 +185,7 @@ int cmcZcfFile::Load(const char* fileName, const datAddrRange* ranges)
 {
     ClearLoaded();
     int result = FE_FileOpen;
-    if (std::FILE* file = std::fopen(fileName, "rb")) {
+    if (std::FILE* file = OpenPlainFileForReading(fileName)) {
         result = ReadImage(file, ranges);
         std::fclose(file);
     }
@@ -214,7 +215,7 @@ int cmcZcfFile::ReadLines(std::FILE* file, const datAddrRange* ranges)
     size_t length = 0;
     bool holdsNul = false;
     if (!ReadChunk(file, line, length, holdsNul)) {
-        // Reading a folder opens but fails at once.
+        // A stream that fails at its first read could not be opened for reading.
         return std::ferror(file) ? FE_FileOpen : FE_Format;
     }
     if (length != 9)

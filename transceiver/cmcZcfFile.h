@@ -29,10 +29,13 @@ public:
     void SetShowErrors(bool show) { ShowErrors = show; }
 
     // Writes a new file beside the old one and puts it in the old one's
-    // place only when all of it was written, so a failed save keeps the old file.
+    // place only when all of it was written, so a failed save keeps the old
+    // file; where the folder refuses that, the old file is written in place
+    // and gets its old bytes back should the write fail.
     int Save(const char* fileName, const datAddrRange* ranges);
     // Reads into the attached image; on any failure the image is as before.
-    // With no ranges the coverage check is left to the caller.
+    // With no ranges the coverage check is left to the caller. Anything but a
+    // plain file (a FIFO, a terminal, a device) is FE_FileOpen at once.
     int Load(const char* fileName, const datAddrRange* ranges);
     // The same on a stream opened by the caller, who also closes it (the
     // fuzz target reads and writes in memory this way).

@@ -2,6 +2,7 @@
 // question, the dialogs, what a good file changes, what a bad file leaves
 // alone, and what a written file holds.
 #include "tests/app/ShellTestSupport.h"
+#include "tests/common/FileTestSupport.h"
 
 #include <QAction>
 #include <QWidget>
@@ -11,11 +12,14 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <sstream>
 #include <utility>
 #include <vector>
+
+#include <sys/stat.h>
 
 #include "environ/cmcRecent.h"
 #include "platform/BusyCursor.h"
@@ -351,6 +355,57 @@ TEST_F(FileCommandsTest, RecentEntryOfAVanishedFileStaysInTheList)
     EXPECT_EQ(Form->Caption(), "other.zcf - Mavrel");
 }
 
+// File > Open and a recent entry on a FIFO refuse it at once: a program
+// waiting for a writer could only be killed, edits and all.
+TEST_F(FileCommandsTest, OpenOfAFifoIsRefusedAtOnceByTheDialogAndTheRecentList)
+{
+    const std::string path = WriteGoodFile("was-a-file.zcf", 3);
+    ASSERT_EQ(Main->OpenFile(path), 0);
+    const std::string other = WriteGoodFile("other.zcf", 3);
+    ASSERT_EQ(Main->OpenFile(other), 0);
+    ASSERT_TRUE(WaitForSheet("GI_Sheet_TopPage"));
+    ASSERT_EQ(Environ.Recent->FullName(1), path);
+    // The file the recent entry names has become a FIFO.
+    fs::remove(path);
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    const std::string fifo = InFolder("pipe.zcf");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    Modify();
+    ASSERT_EQ(Main->IsModified(), 1);
+    const State before = Now();
+
+    TMenuItem* file = Main->GetMainMenu()->RootItem()->Items(0);
+    const std::vector<std::pair<std::string, std::function<void()>>> commands = {
+        {fifo, [&] {
+             FileDialogScript::PushChoice(fifo);
+             Main->FileOpenDialog();
+         }},
+        {path, [&] {
+             file->Click();  // opening the menu refreshes its entries
+             for (int i = 0; i < file->Count(); ++i) {
+                 cmcCellObj* cell = cuiMenu::CellOf(file->Items(i));
+                 if (cell && cell->Item == CL_Menu_File_Recent && cell->Number == 1)
+                     return file->Items(i)->Click();
+             }
+             ADD_FAILURE() << "no second recent entry";
+         }},
+    };
+    for (const auto& [name, command] : commands) {
+        MessageBoxScript::Begin();
+        MessageBoxScript::PushAnswer(IDNO);  // do not save the edited image first
+        {
+            FileTestSupport::Watchdog watchdog([name = name] { FileTestSupport::ReleaseFifoReader(name); });
+            command();
+            watchdog.Stop();
+            EXPECT_FALSE(watchdog.Fired()) << name << ": the program waited on the FIFO";
+        }
+        ASSERT_EQ(MessageBoxScript::Log().size(), 2u) << name << ": " << MessageBoxScript::Log().back().Text;
+        EXPECT_EQ(MessageBoxScript::Log()[1].Text, "File error.\n\nCannot open the file.") << name;
+        EXPECT_TRUE(Now() == before) << name;
+    }
+    EXPECT_EQ(Environ.Recent->List, (std::vector<std::string>{other, path}));
+}
+
 TEST_F(FileCommandsTest, OpenWhileModifiedAsksForTheRightFile)
 {
     const std::string path = WriteGoodFile("open.zcf", 3);
@@ -516,6 +571,65 @@ TEST_F(FileCommandsTest, FailedSaveKeepsTheModifiedStateAndSaysSo)
     Form->Close();
     EXPECT_TRUE(Form->Visible());
     EXPECT_EQ(MessageBoxScript::Log().back().Text, "Save changes to kept.zcf?");
+}
+
+// As a user (root's override of permissions dropped): a folder that refuses
+// new files still lets its writable file be saved, in place; a new file in
+// it cannot be made.
+TEST_F(FileCommandsTest, SaveAsInAFolderThatRefusesNewFilesWritesTheOldFileInPlace)
+{
+    fs::create_directory(InFolder("locked"));
+    const std::string path = WriteGoodFile("locked/kept.zcf", 3);
+    ASSERT_EQ(chmod(InFolder("locked").c_str(), 0555), 0);
+    std::memcpy(Main->CurrentImageData() + MemoryMap::Comment, "IN PLACE        ", 16);
+    ASSERT_EQ(Main->IsModified(), 1);
+    {
+        FileTestSupport::WithoutFileOverride asAUser;
+        ASSERT_TRUE(asAUser.Good);
+        FileDialogScript::PushChoice(path);
+        EXPECT_EQ(Main->FileSaveAsDialog(), 0);
+        EXPECT_TRUE(MessageBoxScript::Log().empty());
+        EXPECT_EQ(Form->Caption(), "kept.zcf - Mavrel");
+        EXPECT_EQ(Main->GetModified(), 0);
+
+        const State before = Now();
+        Modify();
+        MessageBoxScript::Begin();
+        FileDialogScript::PushChoice(InFolder("locked/new.zcf"));
+        EXPECT_EQ(Main->FileSaveAsDialog(), 1);
+        ASSERT_EQ(MessageBoxScript::Log().size(), 1u);
+        EXPECT_EQ(MessageBoxScript::Log()[0].Text, "File error.\n\nCannot open the file.");
+        EXPECT_EQ(Main->GetFileName(), before.FileName);
+        EXPECT_EQ(Environ.Recent->List, before.Recent);
+    }
+    EXPECT_EQ(ReadWhole(path).substr(0, 21), "46380001\r\n#IN PLACE\r\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(InFolder("locked")), fs::directory_iterator()), 1);
+}
+
+// Save As refuses a read-only file in the dialog itself, which stays open:
+// the next name is saved, the read-only file is untouched.
+TEST_F(FileCommandsTest, SaveAsRefusesAReadOnlyFileInTheDialog)
+{
+    const std::string locked = WriteGoodFile("locked.zcf", 3);
+    const std::string kept = ReadWhole(locked);
+    ASSERT_EQ(chmod(locked.c_str(), 0444), 0);
+    Modify();
+    ASSERT_EQ(Main->IsModified(), 1);
+    {
+        FileTestSupport::WithoutFileOverride asAUser;
+        ASSERT_TRUE(asAUser.Good);
+        FileDialogScript::PushChoice(locked);
+        FileDialogScript::PushChoice(InFolder("instead"));
+        EXPECT_EQ(Main->FileSaveAsDialog(), 0);
+    }
+    EXPECT_EQ(FileDialogScript::Log().size(), 1u);
+    ASSERT_EQ(MessageBoxScript::Log().size(), 1u);
+    EXPECT_EQ(MessageBoxScript::Log()[0].Text, "locked.zcf is read-only.\nPlease choose another name.");
+    EXPECT_EQ(MessageBoxScript::Log()[0].Flags, unsigned(MB_OK | MB_ICONWARNING));
+    EXPECT_EQ(Form->Caption(), "instead.zcf - Mavrel");
+    EXPECT_EQ(Main->GetModified(), 0);
+    EXPECT_EQ(ReadWhole(locked), kept);
+    EXPECT_EQ(Environ.Recent->FullName(0), InFolder("instead.zcf"));
 }
 
 TEST_F(FileCommandsTest, FileMenuEntriesReachTheCommands)

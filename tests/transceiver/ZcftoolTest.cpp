@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #ifdef ZCFTOOL_PATH
@@ -18,10 +19,10 @@ struct ToolRun {
     std::string Out;
 };
 
-ToolRun RunTool(const std::string& arguments)
+ToolRun RunTool(const std::string& arguments, const std::string& prefix = "")
 {
     ToolRun run;
-    const std::string command = std::string("'") + ZCFTOOL_PATH + "' " + arguments + " 2>/dev/null";
+    const std::string command = prefix + "'" + ZCFTOOL_PATH + "' " + arguments + " 2>/dev/null";
     std::FILE* pipe = popen(command.c_str(), "r");
     if (!pipe)
         return run;
@@ -120,6 +121,19 @@ TEST_F(Zcftool, CheckNamesTheFailureAsOpenWould)
     const ToolRun missing = RunTool("check " + Quoted(Folder.File("absent.zcf")));
     EXPECT_EQ(missing.Out, "FE_FileOpen\n");
     EXPECT_EQ(RunTool("dump " + Quoted(Folder.File("absent.zcf"))).Status, 1);
+}
+
+// A FIFO or a device named as the file is refused at once; a tool that
+// waited on it would be cut off by timeout(1) with status 124.
+TEST_F(Zcftool, CheckRefusesWhatIsNoPlainFileWithoutWaiting)
+{
+    const std::string fifo = Folder.File("pipe.zcf");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& name : {fifo, std::string("/dev/null")}) {
+        const ToolRun run = RunTool("check " + Quoted(name), "timeout 10 ");
+        EXPECT_EQ(run.Status, 1) << name;
+        EXPECT_EQ(run.Out, "FE_FileOpen\n") << name;
+    }
 }
 
 TEST_F(Zcftool, WriteWantsExactly4096Bytes)

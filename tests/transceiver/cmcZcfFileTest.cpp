@@ -7,6 +7,7 @@
 #include "platform/MessageBox.h"
 
 #include "TempFolder.h"
+#include "tests/common/FileTestSupport.h"
 #include "TransceiverTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -365,6 +367,45 @@ TEST_F(DataFile, MissingFileAndFolderCannotBeOpened)
     EXPECT_EQ(MessageBoxScript::Log()[0].Text, ExpectedBox("Cannot open the file."));
 }
 
+// A FIFO, a terminal or a device is no data file: the reader refuses it at
+// once instead of waiting for a writer or for a line typed at the terminal.
+TEST_F(DataFile, WhatIsNoPlainFileIsRefusedWithoutWaiting)
+{
+    const std::string fifo = Folder.File("pipe.zcf");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    FileTestSupport::Terminal terminal;
+    ASSERT_FALSE(terminal.SlaveName.empty());
+    const std::string device = Folder.File("device.zcf");
+    std::filesystem::create_symlink("/dev/null", device);
+    const std::string linkToFifo = Folder.File("link.zcf");
+    std::filesystem::create_symlink("pipe.zcf", linkToFifo);
+
+    const struct {
+        std::string Name;
+        std::function<void()> Release;
+    } cases[] = {
+        {fifo, [&] { FileTestSupport::ReleaseFifoReader(fifo); }},
+        {linkToFifo, [&] { FileTestSupport::ReleaseFifoReader(fifo); }},
+        {terminal.SlaveName, [&] { terminal.ReleaseReader(); }},
+        {device, [] {}},
+    };
+    for (const auto& c : cases) {
+        MessageBoxScript::Begin();
+        cmcEeprom image;
+        int result = FE_None;
+        {
+            FileTestSupport::Watchdog watchdog(c.Release);
+            result = LoadInto(image, c.Name, FileRanges);
+            watchdog.Stop();
+            EXPECT_FALSE(watchdog.Fired()) << c.Name << ": the reader waited";
+        }
+        EXPECT_EQ(result, FE_FileOpen) << c.Name;
+        ASSERT_EQ(MessageBoxScript::Log().size(), 1u) << c.Name;
+        EXPECT_EQ(MessageBoxScript::Log()[0].Text, ExpectedBox("Cannot open the file.")) << c.Name;
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+}
+
 TEST_F(DataFile, SaveIntoAMissingFolderCannotOpen)
 {
     EXPECT_EQ(SaveDefault(Folder.File("no/such/folder.zcf")), FE_FileOpen);
@@ -542,6 +583,126 @@ TEST_F(DataFile, FailedFlushAtCloseIsAnAccessError)
     }
     EXPECT_EQ(result, FE_FileAccess);
     EXPECT_EQ(Folder.Count(), 0);
+}
+
+namespace {
+
+// A save as another user, with no privileges: its result, or -1.
+int SaveAsNobody(const std::string& name, const datAddrRange* ranges, rlim_t sizeLimit = RLIM_INFINITY)
+{
+    return FileTestSupport::AsUser(FileTestSupport::Nobody, FileTestSupport::NoGroup, [&] {
+        if (sizeLimit != RLIM_INFINITY) {
+            std::signal(SIGXFSZ, SIG_IGN);
+            rlimit limit{};
+            getrlimit(RLIMIT_FSIZE, &limit);
+            limit.rlim_cur = sizeLimit;
+            setrlimit(RLIMIT_FSIZE, &limit);
+        }
+        cmcEeprom image;
+        BuildDefaultImage(image, false);
+        cmcZcfFile file;
+        file.SetShowErrors(false);
+        file.SetImage(&image);
+        file.SetModelCode(0x4638);
+        file.SetMapRevision(1);
+        return file.Save(name.c_str(), ranges);
+    });
+}
+
+int CountIn(const std::string& folder)
+{
+    int n = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder))
+        ++n;
+    return n;
+}
+
+}  // namespace
+
+// Where the folder refuses a new file or the rename over the old one, the
+// save writes the old file in place, as long as that file itself may be
+// written and read; nothing is left beside it.
+TEST_F(DataFile, WhereNoNewFileMayTakeTheOldOnesPlaceTheSaveWritesInPlace)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only a privileged process may set up another user's folders";
+    ASSERT_EQ(chmod(Folder.Path.c_str(), 0755), 0);
+    const std::string expected = DefaultFileText();
+    const uid_t other = 4321;  // a user who is neither nobody nor root
+
+    struct Case {
+        const char* What;
+        const char* FolderName;
+        mode_t FolderMode;
+        uid_t FolderOwner;
+        uid_t FileOwner;  // 0: no file, the save makes a new one
+        mode_t FileMode;
+        int Result;
+    } cases[] = {
+        {"a folder without write permission", "locked", 0555, FileTestSupport::Nobody, FileTestSupport::Nobody, 0640,
+         FE_None},
+        {"a sticky folder and another user's file", "shared", 01777, other, other, 0666, FE_None},
+        {"a folder without write permission and no file", "empty", 0555, FileTestSupport::Nobody, 0, 0, FE_FileOpen},
+        {"a file that may be written but not read", "blind", 0555, FileTestSupport::Nobody, FileTestSupport::Nobody,
+         0200, FE_FileOpen},
+        {"a file that may not be written", "barred", 0555, FileTestSupport::Nobody, other, 0644, FE_FileOpen},
+    };
+    for (const Case& c : cases) {
+        const std::string folder = Folder.File(c.FolderName);
+        const std::string name = folder + "/data.zcf";
+        std::filesystem::create_directory(folder);
+        // Longer than the new contents, so that the file must also be cut short.
+        const std::string old = "46380001\r\n#old\r\n" + std::string(20000, 'x');
+        struct stat before {};
+        if (c.FileOwner != 0) {
+            Folder.Write(std::string(c.FolderName) + "/data.zcf", old);
+            ASSERT_EQ(chown(name.c_str(), c.FileOwner, c.FileOwner), 0);
+            ASSERT_EQ(chmod(name.c_str(), c.FileMode), 0);
+            before = StatOf(name);
+        }
+        ASSERT_EQ(chown(folder.c_str(), c.FolderOwner, c.FolderOwner), 0);
+        ASSERT_EQ(chmod(folder.c_str(), c.FolderMode), 0);
+
+        EXPECT_EQ(SaveAsNobody(name, FileRanges), c.Result) << c.What;
+        if (c.FileOwner == 0) {
+            EXPECT_EQ(CountIn(folder), 0) << c.What;
+            continue;
+        }
+        const std::string text = TempFolder::Read(name);
+        if (c.Result == FE_None)
+            EXPECT_TRUE(text == expected) << c.What << ": not the new contents, " << text.size() << " bytes";
+        else
+            EXPECT_TRUE(text == old) << c.What << ": not the old contents, " << text.size() << " bytes";
+        const struct stat after = StatOf(name);
+        EXPECT_EQ(after.st_ino, before.st_ino) << c.What;
+        EXPECT_EQ(after.st_uid, before.st_uid) << c.What;
+        EXPECT_EQ(after.st_mode, before.st_mode) << c.What;
+        EXPECT_EQ(CountIn(folder), 1) << c.What << ": something was left beside the file";
+    }
+}
+
+// A write in place that fails puts the old bytes back: the file holds the
+// new contents or the old ones, never less.
+TEST_F(DataFile, AFailedWriteInPlaceLeavesTheOldContents)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only a privileged process may set up another user's folders";
+    ASSERT_EQ(chmod(Folder.Path.c_str(), 0755), 0);
+    const std::string folder = Folder.File("locked");
+    std::filesystem::create_directory(folder);
+    const std::string old = "46380001\r\n#precious\r\n";
+    const std::string name = Folder.Write("locked/keep.zcf", old);
+    ASSERT_EQ(chown(name.c_str(), FileTestSupport::Nobody, FileTestSupport::NoGroup), 0);
+    ASSERT_EQ(chown(folder.c_str(), FileTestSupport::Nobody, FileTestSupport::NoGroup), 0);
+    ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
+
+    // The file may not grow past 2000 bytes, as on a full disk.
+    EXPECT_EQ(SaveAsNobody(name, FileRanges, 2000), FE_FileAccess);
+    EXPECT_EQ(TempFolder::Read(name), old);
+    EXPECT_EQ(CountIn(folder), 1);
+    // Without the limit the same save goes through.
+    EXPECT_EQ(SaveAsNobody(name, FileRanges), FE_None);
+    EXPECT_TRUE(TempFolder::Read(name) == DefaultFileText());
 }
 
 struct BoxCase {
