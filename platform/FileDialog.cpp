@@ -23,6 +23,7 @@
 
 #include "platform/AnsiText.h"
 #include "platform/Application.h"
+#include "platform/CodePage.h"
 #include "platform/MessageBox.h"
 #include "platform/ScriptedBox.h"
 #include "platform/WinControl.h"
