@@ -1,0 +1,506 @@
+#include "tests/e2e/E2eSession.h"
+
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cctype>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <poll.h>
+#include <sstream>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace e2e {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+int64_t MillisecondsLeft(Clock::time_point deadline)
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+}
+
+void Pause(int milliseconds)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+std::string MakeFolder(const std::string& pattern)
+{
+    std::string path = (std::filesystem::temp_directory_path() / pattern).string();
+    if (!mkdtemp(path.data()))
+        return std::string();
+    chmod(path.c_str(), 0700);
+    return path;
+}
+
+std::vector<char*> Pointers(std::vector<std::string>& strings)
+{
+    std::vector<char*> pointers;
+    for (std::string& s : strings)
+        pointers.push_back(s.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+std::string Trimmed(std::string text)
+{
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' '))
+        text.pop_back();
+    return text;
+}
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty())
+            lines.push_back(line);
+    return lines;
+}
+
+// The number after "label" in xwininfo's output.
+int Field(const std::string& text, const std::string& label)
+{
+    const size_t at = text.find(label);
+    return at == std::string::npos ? 0 : std::atoi(text.c_str() + at + label.size());
+}
+
+// A forked child dies with the test, however the test ends.
+void InChild(int keepFd)
+{
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    for (int fd = 3; fd < 1024; ++fd)
+        if (fd != keepFd)
+            close(fd);
+}
+
+}  // namespace
+
+std::string ExitState::Describe() const
+{
+    if (!Ended)
+        return "still running";
+    if (Signalled)
+        return "signal " + std::to_string(Code) + " (" + (sigabbrev_np(Code) ? sigabbrev_np(Code) : "?") + ")";
+    return "exit " + std::to_string(Code);
+}
+
+void KillAndReap(pid_t pid)
+{
+    if (pid <= 0)
+        return;
+    kill(pid, SIGKILL);
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+}
+
+E2eSession::E2eSession(SessionOptions options) : m_options(std::move(options))
+{
+}
+
+E2eSession::~E2eSession()
+{
+    if (!m_programReaped)
+        KillAndReap(m_program);
+    if (m_wm > 0) {
+        kill(m_wm, SIGTERM);
+        KillAndReap(m_wm);
+    }
+    KillAndReap(m_xvfb);
+    if (!m_folder.empty() && !std::getenv("MAVREL_E2E_KEEP")) {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_folder, ignored);
+    }
+}
+
+bool E2eSession::Start()
+{
+    m_folder = MakeFolder("mavrel-e2e-XXXXXX");
+    if (m_folder.empty()) {
+        m_error = "no session folder";
+        return false;
+    }
+    m_config = m_folder + "/config";
+    m_runtime = m_folder + "/runtime";
+    std::filesystem::create_directories(m_config);
+    std::filesystem::create_directories(m_runtime);
+    chmod(m_runtime.c_str(), 0700);
+    if (!m_options.Settings.empty()) {
+        std::filesystem::create_directories(std::filesystem::path(SettingsPath()).parent_path());
+        std::ofstream(SettingsPath()) << m_options.Settings;
+    }
+    return StartDisplay() && (!m_options.WindowManager || StartWindowManager()) && StartProgram();
+}
+
+std::string E2eSession::SettingsPath() const
+{
+    return m_config + "/Zelk/Mavrel.ini";
+}
+
+std::string E2eSession::SettingsText() const
+{
+    std::ifstream in(SettingsPath());
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+pid_t E2eSession::Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
+                        const std::string& logPath, int keepFd) const
+{
+    std::vector<std::string> args = argv;
+    std::vector<std::string> env = environment;
+    std::vector<char*> argp = Pointers(args);
+    std::vector<char*> envp = Pointers(env);
+    const int log = open(logPath.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    const int nothing = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(nothing, 0);
+        dup2(log, 1);
+        dup2(log, 2);
+        InChild(keepFd);
+        execvpe(argp[0], argp.data(), envp.data());
+        _exit(127);
+    }
+    close(log);
+    close(nothing);
+    return pid;
+}
+
+std::vector<std::string> E2eSession::BaseEnvironment() const
+{
+    std::vector<std::string> env;
+    for (char** entry = environ; *entry; ++entry) {
+        const std::string text = *entry;
+        const std::string name = text.substr(0, text.find('='));
+        // The session's own display and folders replace the test's.
+        if (name == "DISPLAY" || name == "XAUTHORITY" || name == "QT_QPA_PLATFORM" || name == "HOME" ||
+            name.rfind("XDG_", 0) == 0)
+            continue;
+        env.push_back(text);
+    }
+    env.push_back("DISPLAY=" + m_display);
+    env.push_back("HOME=" + m_folder);
+    env.push_back("XDG_CONFIG_HOME=" + m_config);
+    env.push_back("XDG_RUNTIME_DIR=" + m_runtime);
+    return env;
+}
+
+bool E2eSession::StartDisplay()
+{
+    int ready[2];
+    if (pipe(ready) != 0) {
+        m_error = "no pipe";
+        return false;
+    }
+    const std::string screen =
+        std::to_string(m_options.ScreenWidth) + "x" + std::to_string(m_options.ScreenHeight) + "x24";
+    std::vector<std::string> env;
+    for (char** entry = environ; *entry; ++entry)
+        env.emplace_back(*entry);
+    m_xvfb = Spawn({"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0", screen, "-nolisten", "tcp",
+                    "-noreset"},
+                   env, m_folder + "/xvfb.log", ready[1]);
+    close(ready[1]);
+    // Xvfb writes its display number once it takes clients.
+    std::string number;
+    const auto deadline = Clock::now() + std::chrono::seconds(15);
+    pollfd fd{ready[0], POLLIN, 0};
+    while (MillisecondsLeft(deadline) > 0 && number.find('\n') == std::string::npos) {
+        if (poll(&fd, 1, static_cast<int>(MillisecondsLeft(deadline))) <= 0)
+            break;
+        char buffer[32];
+        const ssize_t n = read(ready[0], buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        number.append(buffer, static_cast<size_t>(n));
+    }
+    close(ready[0]);
+    number = Trimmed(number);
+    if (number.empty()) {
+        m_error = "Xvfb did not start";
+        return false;
+    }
+    m_display = ":" + number;
+    return true;
+}
+
+bool E2eSession::StartWindowManager()
+{
+    std::vector<std::string> env = BaseEnvironment();
+    // The window manager's own settings folder, so that it runs with its defaults.
+    const std::string wmConfig = m_folder + "/wm-config";
+    std::filesystem::create_directories(wmConfig);
+    for (std::string& entry : env)
+        if (entry.rfind("XDG_CONFIG_HOME=", 0) == 0)
+            entry = "XDG_CONFIG_HOME=" + wmConfig;
+    m_wm = Spawn({"openbox", "--sm-disable"}, env, m_folder + "/openbox.log");
+    const auto deadline = Clock::now() + std::chrono::seconds(10);
+    while (MillisecondsLeft(deadline) > 0) {
+        if (Tool({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}).Output.find("window id #") != std::string::npos)
+            return true;
+        Pause(50);
+    }
+    m_error = "the window manager did not start";
+    return false;
+}
+
+bool E2eSession::StartProgram()
+{
+    std::vector<std::string> argv = {MAVREL_PROGRAM};
+    argv.insert(argv.end(), m_options.Arguments.begin(), m_options.Arguments.end());
+    std::vector<std::string> env = BaseEnvironment();
+    env.push_back("QT_QPA_PLATFORM=xcb");
+    env.insert(env.end(), m_options.Environment.begin(), m_options.Environment.end());
+    m_program = Spawn(argv, env, m_folder + "/program.log");
+    if (m_program <= 0) {
+        m_error = "the program did not start";
+        return false;
+    }
+    m_mainWindow = WaitForWindow("Mavrel$", 20000);
+    if (m_mainWindow.empty()) {
+        m_error = "no main window came; the program wrote:\n" + ProgramOutput();
+        return false;
+    }
+    return true;
+}
+
+ToolResult E2eSession::Tool(const std::vector<std::string>& argv, int timeoutMs) const
+{
+    ToolResult result;
+    int out[2];
+    if (pipe2(out, O_CLOEXEC) != 0)
+        return result;
+    std::vector<std::string> args = argv;
+    std::vector<char*> argp = Pointers(args);
+    std::vector<std::string> env = BaseEnvironment();
+    std::vector<char*> envp = Pointers(env);
+    const int nothing = open("/dev/null", O_RDWR | O_CLOEXEC);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(nothing, 0);
+        dup2(out[1], 1);
+        dup2(nothing, 2);
+        InChild(-1);
+        execvpe(argp[0], argp.data(), envp.data());
+        _exit(127);
+    }
+    close(out[1]);
+    close(nothing);
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    pollfd fd{out[0], POLLIN, 0};
+    bool finished = false;
+    while (MillisecondsLeft(deadline) > 0) {
+        if (poll(&fd, 1, static_cast<int>(MillisecondsLeft(deadline))) <= 0)
+            break;
+        char buffer[4096];
+        const ssize_t n = read(out[0], buffer, sizeof buffer);
+        if (n <= 0) {
+            finished = true;
+            break;
+        }
+        result.Output.append(buffer, static_cast<size_t>(n));
+    }
+    close(out[0]);
+    if (!finished) {
+        KillAndReap(pid);
+        return result;
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    result.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+std::vector<std::string> E2eSession::FindWindows(const std::string& titlePattern) const
+{
+    if (m_program <= 0 || m_programReaped)
+        return {};
+    return Lines(Tool({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(m_program), "--name",
+                       titlePattern})
+                     .Output);
+}
+
+std::string E2eSession::WaitForWindow(const std::string& titlePattern, int timeoutMs) const
+{
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    do {
+        std::vector<std::string> windows = FindWindows(titlePattern);
+        if (!windows.empty())
+            return windows.front();
+        Pause(50);
+    } while (MillisecondsLeft(deadline) > 0);
+    return std::string();
+}
+
+bool E2eSession::WaitForNoWindow(const std::string& titlePattern, int timeoutMs) const
+{
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    do {
+        if (FindWindows(titlePattern).empty())
+            return true;
+        Pause(50);
+    } while (MillisecondsLeft(deadline) > 0);
+    return false;
+}
+
+std::string E2eSession::WindowTitle(const std::string& window) const
+{
+    return Trimmed(Tool({"xdotool", "getwindowname", window}).Output);
+}
+
+Geometry E2eSession::WindowGeometry(const std::string& window) const
+{
+    const std::string info = Tool({"xwininfo", "-id", window}).Output;
+    Geometry geometry;
+    geometry.X = Field(info, "Absolute upper-left X:");
+    geometry.Y = Field(info, "Absolute upper-left Y:");
+    geometry.Width = Field(info, "Width:");
+    geometry.Height = Field(info, "Height:");
+    return geometry;
+}
+
+Geometry E2eSession::FrameGeometry(const std::string& window) const
+{
+    Geometry geometry = WindowGeometry(window);
+    const std::string line = Property(window, "_NET_FRAME_EXTENTS");
+    const size_t equals = line.find('=');
+    if (equals == std::string::npos)
+        return geometry;
+    int left = 0, right = 0, top = 0, bottom = 0;
+    if (std::sscanf(line.c_str() + equals + 1, " %d, %d, %d, %d", &left, &right, &top, &bottom) != 4)
+        return geometry;
+    geometry.X -= left;
+    geometry.Y -= top;
+    geometry.Width += left + right;
+    geometry.Height += top + bottom;
+    return geometry;
+}
+
+std::string E2eSession::Property(const std::string& window, const std::string& atom) const
+{
+    return Trimmed(Tool({"xprop", "-id", window, atom}).Output);
+}
+
+std::string E2eSession::DescribeWindows() const
+{
+    std::string text;
+    for (const std::string& window : FindWindows(""))
+        text += "  window " + window + " \"" + WindowTitle(window) + "\"\n";
+    return text.empty() ? "  no visible window\n" : text;
+}
+
+void E2eSession::Activate(const std::string& window) const
+{
+    if (m_options.WindowManager)
+        Tool({"xdotool", "windowactivate", "--sync", window}, 5000);
+    else
+        Tool({"xdotool", "windowfocus", "--sync", window}, 5000);
+}
+
+void E2eSession::Key(const std::string& window, const std::vector<std::string>& keys, int delayMs) const
+{
+    Activate(window);
+    KeyToFocus(keys, delayMs);
+}
+
+void E2eSession::KeyToFocus(const std::vector<std::string>& keys, int delayMs) const
+{
+    // One key at a time, with a pause between, so that a menu or a box that
+    // the key before opened is there to take the next.
+    for (const std::string& key : keys) {
+        Tool({"xdotool", "key", key});
+        Pause(delayMs);
+    }
+}
+
+void E2eSession::Type(const std::string& window, const std::string& text) const
+{
+    Activate(window);
+    Tool({"xdotool", "type", "--delay", "30", text}, 30000);
+}
+
+void E2eSession::Click(const std::string& window, int x, int y, int button) const
+{
+    Tool({"xdotool", "mousemove", "--window", window, std::to_string(x), std::to_string(y), "click",
+          std::to_string(button)});
+}
+
+void E2eSession::ClickScreen(int x, int y, int button) const
+{
+    Tool({"xdotool", "mousemove", std::to_string(x), std::to_string(y), "click", std::to_string(button)});
+}
+
+void E2eSession::ClickCloseButton(const std::string& window) const
+{
+    const Geometry client = WindowGeometry(window);
+    const Geometry frame = FrameGeometry(window);
+    const int titleBar = client.Y - frame.Y;
+    ClickScreen(frame.X + frame.Width - titleBar / 2 - 2, frame.Y + titleBar / 2);
+}
+
+ExitState E2eSession::WaitForExit(int timeoutMs)
+{
+    ExitState state;
+    if (m_program <= 0)
+        return state;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        int status = 0;
+        const pid_t done = waitpid(m_program, &status, WNOHANG);
+        if (done == m_program) {
+            m_programReaped = true;
+            state.Ended = true;
+            state.Signalled = WIFSIGNALED(status);
+            state.Code = state.Signalled ? WTERMSIG(status) : WEXITSTATUS(status);
+            return state;
+        }
+        if (MillisecondsLeft(deadline) <= 0)
+            return state;
+        Pause(20);
+    }
+}
+
+std::string E2eSession::ProgramOutput() const
+{
+    std::ifstream in(m_folder + "/program.log");
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+bool E2eSession::SanitizerReported() const
+{
+    const std::string output = ProgramOutput();
+    return output.find("ERROR: AddressSanitizer") != std::string::npos ||
+           output.find("ERROR: LeakSanitizer") != std::string::npos ||
+           output.find("runtime error:") != std::string::npos;
+}
+
+std::string E2eSession::Screenshot(const std::string& name) const
+{
+    std::string file = name;
+    for (char& c : file)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_')
+            c = '_';
+    std::filesystem::create_directories(MAVREL_E2E_SHOTS);
+    const std::string path = std::string(MAVREL_E2E_SHOTS) + "/" + file + ".png";
+    Tool({"import", "-window", "root", path}, 15000);
+    return path;
+}
+
+}  // namespace e2e

@@ -1,0 +1,71 @@
+// The program started as a user starts it, closed in each of the ways a user
+// closes it: it ends by itself with status 0 and keeps what was changed.
+#include "tests/e2e/E2eSession.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+using e2e::E2eSession;
+
+struct WayOut {
+    const char* Name;
+    bool WindowManager;
+    std::function<void(E2eSession&)> Close;
+};
+
+void PrintTo(const WayOut& way, std::ostream* out)
+{
+    *out << way.Name;
+}
+
+void FileExit(E2eSession& session)
+{
+    session.Key(session.MainWindow(), {"alt+f", "x"});
+}
+
+void AltF4(E2eSession& session)
+{
+    session.Key(session.MainWindow(), {"alt+F4"});
+}
+
+void CloseButton(E2eSession& session)
+{
+    session.ClickCloseButton(session.MainWindow());
+}
+
+// A change that the settings keep: the font size from the View menu (150%).
+void ChangeFontSize(E2eSession& session)
+{
+    session.Key(session.MainWindow(), {"alt+v", "s", "5"});
+}
+
+const char* const FontSize150 = "FontSize%20Percentage=dword:00000096";
+
+class WaysOut : public ::testing::TestWithParam<WayOut> {};
+
+TEST_P(WaysOut, EndCleanlyAndKeepTheSettings)
+{
+    e2e::SessionOptions options;
+    options.WindowManager = GetParam().WindowManager;
+    E2eSession session(options);
+    ASSERT_TRUE(session.Start()) << session.Error();
+    ChangeFontSize(session);
+    GetParam().Close(session);
+    const e2e::ExitState state = session.WaitForExit(5000);
+    if (!state.Clean())
+        session.Screenshot(std::string("WaysOut_") + GetParam().Name);
+    EXPECT_TRUE(state.Clean()) << state.Describe() << "\n" << session.DescribeWindows() << session.ProgramOutput();
+    EXPECT_FALSE(session.SanitizerReported()) << session.ProgramOutput();
+    EXPECT_NE(session.SettingsText().find(FontSize150), std::string::npos) << session.SettingsText();
+}
+
+INSTANTIATE_TEST_SUITE_P(Program, WaysOut,
+                         ::testing::Values(WayOut{"FileExit", false, FileExit}, WayOut{"AltF4", false, AltF4},
+                                           WayOut{"AltF4UnderWindowManager", true, AltF4},
+                                           WayOut{"CloseButtonUnderWindowManager", true, CloseButton}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+}  // namespace
