@@ -116,18 +116,31 @@ int TreeColumn(const Geometry& client)
     return client.X + 150;
 }
 
-class TreeSelection : public ::testing::TestWithParam<bool> {};
+enum class Gesture { ClickBelowTheLastNode, CtrlClickOnTheSelectedNode };
 
-// A click below the last node and a Ctrl+click on the selected node leave it
-// selected; the font-size change after them builds its sheet again.
-TEST_P(TreeSelection, StaysThroughClicksAndTheNextCommandShowsItsSheet)
+struct TreeCase {
+    const char* Name;
+    Gesture What;
+    bool WindowManager;
+};
+
+void PrintTo(const TreeCase& c, std::ostream* out)
+{
+    *out << c.Name;
+}
+
+class TreeSelection : public ::testing::TestWithParam<TreeCase> {};
+
+// After the click the node is still selected, and the font-size change that
+// follows builds its sheet again.
+TEST_P(TreeSelection, StaysThroughTheClickAndTheNextCommandShowsItsSheet)
 {
     e2e::SessionOptions options;
-    options.WindowManager = GetParam();
+    options.WindowManager = GetParam().WindowManager;
     E2eSession session(options);
     ASSERT_TRUE(session.Start()) << session.Error();
     const std::string window = session.MainWindow();
-    const std::string name = std::string("TreeSelection_") + (GetParam() ? "wm" : "plain");
+    const std::string name = std::string("TreeSelection_") + GetParam().Name;
     Pause(300);
     const Geometry client = session.WindowGeometry(window);
     std::string shot = session.Screenshot(name + "_start");
@@ -136,16 +149,15 @@ TEST_P(TreeSelection, StaysThroughClicksAndTheNextCommandShowsItsSheet)
     const Geometry sheet = SheetArea(client);
     ASSERT_GT(Colours(session, shot, sheet.X, sheet.Y, sheet.Width, sheet.Height), 4) << "no sheet at the start";
 
-    // Below the last node, then Ctrl on the selected one.
-    session.Click(window, 100, client.Height * 85 / 100);
-    Pause(200);
-    const int selectedY = selected.Middle() - client.Y;
-    session.Tool({"xdotool", "mousemove", "--window", window, "100", std::to_string(selectedY), "keydown", "ctrl",
-                  "click", "1", "keyup", "ctrl"});
+    if (GetParam().What == Gesture::ClickBelowTheLastNode)
+        session.Click(window, 100, client.Height * 85 / 100);
+    else
+        session.Tool({"xdotool", "mousemove", "--window", window, "100", std::to_string(selected.Middle() - client.Y),
+                      "keydown", "ctrl", "click", "1", "keyup", "ctrl"});
     Pause(300);
     shot = session.Screenshot(name + "_clicked");
     const Band after = HighlightedBand(session, shot, TreeColumn(client), client.Y, client.Height / 2);
-    EXPECT_TRUE(after.Found() && after.Top == selected.Top) << "the node lost its selection";
+    EXPECT_TRUE(after.Found() && after.Top == selected.Top) << "the node lost its selection; see " << shot;
 
     // View > Font Size > 150%: the sheet goes and is built again at once.
     session.Key(window, {"alt+v", "s", "5"});
@@ -159,8 +171,14 @@ TEST_P(TreeSelection, StaysThroughClicksAndTheNextCommandShowsItsSheet)
     EXPECT_FALSE(session.SanitizerReported()) << session.ProgramOutput();
 }
 
-INSTANTIATE_TEST_SUITE_P(Display, TreeSelection, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? std::string("WindowManager") : std::string("Plain"); });
+INSTANTIATE_TEST_SUITE_P(
+    Clicks, TreeSelection,
+    ::testing::Values(TreeCase{"ClickBelowTheLastNode", Gesture::ClickBelowTheLastNode, false},
+                      TreeCase{"CtrlClickOnTheSelectedNode", Gesture::CtrlClickOnTheSelectedNode, false},
+                      TreeCase{"ClickBelowTheLastNodeUnderWindowManager", Gesture::ClickBelowTheLastNode, true},
+                      TreeCase{"CtrlClickOnTheSelectedNodeUnderWindowManager", Gesture::CtrlClickOnTheSelectedNode,
+                               true}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 // The memory-channel sheet of bank 0 with the cursor on channel 1's name,
 // by the keys and clicks a user would use.
