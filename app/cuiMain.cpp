@@ -393,6 +393,7 @@ int32_t cuiMain::OpenSheetMode() const
 
 void cuiMain::SetFontSize(int32_t percentage)
 {
+    CommitEdit();  // the sheet goes; typed text goes in first
     Environ.FontSizePercentage = percentage;
     RebuildSheet();
 }

@@ -233,7 +233,11 @@ int TCustomGrid::MaxTopRow() const
 
 void TCustomGrid::SetLeftCol(int col)
 {
-    col = std::clamp(col, m_fixedCols, std::max(m_fixedCols, MaxLeftCol()));
+    auto clamped = [&] { return std::clamp(col, m_fixedCols, std::max(m_fixedCols, MaxLeftCol())); };
+    if (clamped() == m_leftCol)
+        return;
+    BeforeScroll();
+    col = clamped();
     if (col == m_leftCol)
         return;
     m_leftCol = col;
@@ -244,7 +248,11 @@ void TCustomGrid::SetLeftCol(int col)
 
 void TCustomGrid::SetTopRow(int row)
 {
-    row = std::clamp(row, m_fixedRows, std::max(m_fixedRows, MaxTopRow()));
+    auto clamped = [&] { return std::clamp(row, m_fixedRows, std::max(m_fixedRows, MaxTopRow())); };
+    if (clamped() == m_topRow)
+        return;
+    BeforeScroll();
+    row = clamped();
     if (row == m_topRow)
         return;
     m_topRow = row;
@@ -289,11 +297,18 @@ void TCustomGrid::UpdateScrollBars()
     QScrollBar* horizontal = area->horizontalScrollBar();
     QScrollBar* vertical = area->verticalScrollBar();
     const int oldLeft = m_leftCol, oldTop = m_topRow;
+    bool told = false;
     for (int pass = 0; pass < 3; ++pass) {
         const QSize before = area->viewport()->size();
         // A grid grown wider or taller shows the cells that were scrolled away.
-        m_leftCol = std::min(m_leftCol, std::max(m_fixedCols, MaxLeftCol()));
-        m_topRow = std::min(m_topRow, std::max(m_fixedRows, MaxTopRow()));
+        auto left = [&] { return std::min(m_leftCol, std::max(m_fixedCols, MaxLeftCol())); };
+        auto top = [&] { return std::min(m_topRow, std::max(m_fixedRows, MaxTopRow())); };
+        if (!told && (left() != m_leftCol || top() != m_topRow)) {
+            told = true;
+            BeforeScroll();
+        }
+        m_leftCol = left();
+        m_topRow = top();
         horizontal->setRange(0, std::max(0, MaxLeftCol() - m_fixedCols));
         horizontal->setPageStep(std::max(1, VisibleColCount()));
         horizontal->setValue(m_leftCol - m_fixedCols);

@@ -115,6 +115,9 @@ protected:
     virtual void TopLeftChanged();
     // A drag outside the grid: scroll one cell each way and move the cursor along.
     virtual void TimedScroll(TGridScrollDirection direction);
+    // The first shown column or row is about to change, whatever moves it: the
+    // wheel, the scroll bars, a resize, a cell brought into view.
+    virtual void BeforeScroll() {}
     // Focus gained and lost; a popup menu opening or closing does not count.
     virtual void FocusIn();
     virtual void FocusOut();

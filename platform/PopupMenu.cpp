@@ -1,10 +1,13 @@
 #include "platform/PopupMenu.h"
 
+#include <QAction>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPointer>
 #include <QTimer>
+
+#include <algorithm>
 
 #include "platform/MenuItem.h"
 #include "platform/WinControl.h"
@@ -83,8 +86,14 @@ void TPopupMenu::Popup(int x, int y)
 {
     if (OnPopup)
         OnPopup();
-    if (m_impl->Menu)
-        m_impl->Menu->exec(QPoint(x, y));
+    if (!m_impl->Menu)
+        return;
+    // A menu with nothing to show is never run: the toolkit would wait in its
+    // loop, unseen, for the next key or click and swallow it.
+    const QList<QAction*> entries = m_impl->Menu->actions();
+    if (std::none_of(entries.begin(), entries.end(), [](const QAction* entry) { return entry->isVisible(); }))
+        return;
+    m_impl->Menu->exec(QPoint(x, y));
 }
 
 bool TPopupMenu::IsOpen() const

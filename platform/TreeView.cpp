@@ -21,9 +21,24 @@ struct TTreeView::Impl {
 
 namespace {
 
+// One node stays selected whatever the user clicks: the toolkit's single
+// selection lets a click below the last node or a Ctrl+click on the selected
+// node leave none, which a desktop tree never does.
+class NodeTree : public QTreeWidget {
+protected:
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event) const override
+    {
+        QItemSelectionModel::SelectionFlags command = QTreeWidget::selectionCommand(index, event);
+        if (!index.isValid() || (command & (QItemSelectionModel::Deselect | QItemSelectionModel::Toggle)))
+            return QItemSelectionModel::NoUpdate;
+        return command;
+    }
+};
+
 QTreeWidget* NewTree()
 {
-    auto* tree = new QTreeWidget;
+    auto* tree = new NodeTree;
     tree->setColumnCount(1);
     tree->setHeaderHidden(true);
     tree->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -20,6 +20,12 @@ void cuiGrid::SetOnTimedScrollHook(TimedScrollHook function, void* data)
     m_timedScrollData = function ? data : nullptr;
 }
 
+void cuiGrid::SetOnScrollHook(FocusHook function, void* data)
+{
+    m_scroll = function;
+    m_scrollData = function ? data : nullptr;
+}
+
 bool cuiGrid::SelectCell(int col, int row)
 {
     if (OnSelectCell) {
@@ -42,6 +48,12 @@ void cuiGrid::TimedScroll(TGridScrollDirection direction)
         m_timedScroll(m_timedScrollData, direction);
     else
         TCustomGrid::TimedScroll(direction);
+}
+
+void cuiGrid::BeforeScroll()
+{
+    if (m_scroll)
+        m_scroll(m_scrollData);
 }
 
 void cuiGrid::FocusIn()

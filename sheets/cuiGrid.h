@@ -2,9 +2,9 @@
 
 #include "platform/CustomGrid.h"
 
-// The grid inside every sheet: the platform grid with three hooks through
-// which the sheet learns of focus changes and takes over the scrolling of a
-// drag that leaves the grid. The sheet draws every cell.
+// The grid inside every sheet: the platform grid with hooks through which the
+// sheet learns of focus changes and of scrolling, and takes over the
+// scrolling of a drag that leaves the grid. The sheet draws every cell.
 class cuiGrid : public TCustomGrid {
 public:
     using FocusHook = void (*)(void* data);
@@ -15,11 +15,14 @@ public:
     void SetOnSetFocusHook(FocusHook function, void* data);
     void SetOnKillFocusHook(FocusHook function, void* data);
     void SetOnTimedScrollHook(TimedScrollHook function, void* data);
+    // Called before the first shown column or row changes, for any reason.
+    void SetOnScrollHook(FocusHook function, void* data);
 
 protected:
     bool SelectCell(int col, int row) override;
     void DrawCell(int col, int row, const TRect& rect, TGridDrawState state) override;
     void TimedScroll(TGridScrollDirection direction) override;
+    void BeforeScroll() override;
     void FocusIn() override;
     void FocusOut() override;
 
@@ -30,4 +33,6 @@ private:
     void* m_killFocusData = nullptr;
     TimedScrollHook m_timedScroll = nullptr;
     void* m_timedScrollData = nullptr;
+    FocusHook m_scroll = nullptr;
+    void* m_scrollData = nullptr;
 };

@@ -161,6 +161,7 @@ protected:
     static void OnGridSetFocus(void* data);
     static void OnGridKillFocus(void* data);
     static void OnGridTimedScroll(void* data, TGridScrollDirection direction);
+    static void OnGridScroll(void* data);
     static void OnPopupItemClick(void* data, TMenuItem* item);
     static void RedrawHook(void* data, cmcCellCapsule* record, int32_t filter);
     static void EditHook(void* data, cmcCellCapsule* record, int32_t flag);

@@ -17,6 +17,7 @@ void cuiSheet::InstallHandlers()
     Grid->SetOnSetFocusHook(&cuiSheet::OnGridSetFocus, this);
     Grid->SetOnKillFocusHook(&cuiSheet::OnGridKillFocus, this);
     Grid->SetOnTimedScrollHook(&cuiSheet::OnGridTimedScroll, this);
+    Grid->SetOnScrollHook(&cuiSheet::OnGridScroll, this);
     Grid->OnKeyDown = [this](TCustomGrid*, uint16_t& key, TShiftState shift) { OnKeyDown(key, shift); };
     Grid->OnKeyUp = [this](TCustomGrid*, uint16_t& key, TShiftState shift) { OnKeyUp(key, shift); };
     Grid->OnKeyPress = [this](TCustomGrid*, char& key) { OnKeyPress(key); };
@@ -161,6 +162,13 @@ void cuiSheet::OnGridTimedScroll(void* data, TGridScrollDirection direction)
     int dx = ((direction & sdRight) ? 1 : 0) - ((direction & sdLeft) ? 1 : 0);
     int dy = ((direction & sdDown) ? 1 : 0) - ((direction & sdUp) ? 1 : 0);
     sheet->Move(dx, dy);
+}
+
+// The editor lies over its cell and does not move with the cells: before they
+// scroll it is committed and closed, as a move to another cell would do.
+void cuiSheet::OnGridScroll(void* data)
+{
+    static_cast<cuiSheet*>(data)->EndEdit(1);
 }
 
 void cuiSheet::OnPopup()

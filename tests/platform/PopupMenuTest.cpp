@@ -4,10 +4,12 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QTest>
 #include <QTimer>
 
 #include "platform/Application.h"
 #include "platform/Form.h"
+#include "platform/MenuItem.h"
 #include "platform/PopupMenu.h"
 #include "platform/WinControl.h"
 
@@ -55,5 +57,85 @@ TEST(PopupMenu, ContextMenuKeyOpensAfterTheKeyUpTurnsAutoPopupOn)
     Application->ProcessMessages();
     EXPECT_EQ(shown, 1);
 }
+
+// Whether Popup ran a menu loop: a watcher closes whatever popup is open, so
+// that a loop waiting for input cannot hold the test.
+struct LoopWatch {
+    LoopWatch()
+    {
+        QTimer::singleShot(200, [this] {
+            if (QWidget* menu = QApplication::activePopupWidget()) {
+                Ran = true;
+                menu->close();
+            }
+        });
+    }
+    bool Ran = false;
+};
+
+enum class Entries { None, AllHidden, OneShown };
+
+struct EmptyCase {
+    const char* Name;
+    Entries What;
+    bool Runs;
+};
+
+class PopupMenuEntries : public ::testing::TestWithParam<EmptyCase> {};
+
+// A menu with nothing to show never runs, so the key after it reaches the
+// control; a menu with an entry runs as before.
+TEST_P(PopupMenuEntries, OnlyAMenuWithSomethingToShowRuns)
+{
+    TForm form;
+    TWinControl control(nullptr);
+    control.SetParent(&form);
+    control.SetBounds(0, 0, 100, 50);
+    form.Show();
+    Application->ProcessMessages();
+    TPopupMenu popup(&form);
+    popup.AttachTo(&control);
+    int asked = 0;
+    popup.OnPopup = [&] {
+        ++asked;
+        if (GetParam().What == Entries::None)
+            return;
+        auto* entry = new TMenuItem(popup.Items());
+        entry->SetCaption("Entry");
+        entry->SetVisible(GetParam().What == Entries::OneShown);
+        popup.Items()->Add(entry);
+    };
+    int keys = 0;
+    struct KeyCounter : QObject {
+        explicit KeyCounter(int& n) : Count(n) {}
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            Count += event->type() == QEvent::KeyPress;
+            return false;
+        }
+        int& Count;
+    } counter(keys);
+    control.Widget()->installEventFilter(&counter);
+    control.Widget()->setFocusPolicy(Qt::StrongFocus);
+    control.Widget()->setFocus();
+
+    LoopWatch watch;
+    QPoint at = control.Widget()->mapToGlobal(QPoint(5, 5));
+    popup.Popup(at.x(), at.y());
+    EXPECT_EQ(asked, 1);  // the entries are asked for either way
+    EXPECT_EQ(watch.Ran, GetParam().Runs);
+    EXPECT_FALSE(popup.IsOpen());
+    if (!GetParam().Runs) {
+        QTest::keyClick(control.Widget(), Qt::Key_Escape);
+        EXPECT_EQ(keys, 1);
+    }
+    control.Widget()->removeEventFilter(&counter);
+}
+
+INSTANTIATE_TEST_SUITE_P(Menus, PopupMenuEntries,
+                         ::testing::Values(EmptyCase{"NoEntries", Entries::None, false},
+                                           EmptyCase{"OnlyHiddenEntries", Entries::AllHidden, false},
+                                           EmptyCase{"AnEntryShown", Entries::OneShown, true}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace

@@ -203,6 +203,58 @@ TEST_F(Chooser, ReleaseOfTheLeftButtonChooses)
     EXPECT_TRUE(Closed());
 }
 
+// The list's cells have no popup menu: a right click on an entry runs none,
+// and the chooser still answers the next key or click.
+enum class After { Esc, LeftClick };
+
+struct RightClickCase {
+    const char* Name;
+    After Then;
+};
+
+class ChooserRightClick : public Chooser, public ::testing::WithParamInterface<RightClickCase> {};
+
+TEST_P(ChooserRightClick, RunsNoMenuAndLeavesTheChooserItsInput)
+{
+    present = 1;
+    Open();
+    cuiGrid* list = List()->GetGrid();
+    QWidget* viewport = GridWidget(List())->findChild<QWidget*>("qt_scrollarea_viewport");
+    bool menuRan = false;
+    QTimer::singleShot(300, [&] {
+        if (QWidget* menu = QApplication::activePopupWidget()) {
+            menuRan = true;
+            menu->close();
+        }
+    });
+    TRect first = list->CellRect(0, 0);
+    QTest::mouseClick(viewport, Qt::RightButton, Qt::NoModifier, QPoint(first.Left + 2, first.Top + 2));
+    Application->ProcessMessages();
+    EXPECT_FALSE(menuRan);
+    ASSERT_FALSE(window.isNull());
+    EXPECT_EQ(list->Row(), 0);  // the right click put the cursor on the entry
+    EXPECT_EQ(Choices(), 0);
+    if (GetParam().Then == After::Esc) {
+        Key(List(), Qt::Key_Escape);
+        EXPECT_TRUE(Closed());
+        EXPECT_EQ(Choices(), 0);
+    } else {
+        TRect second = list->CellRect(0, 1);
+        QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, QPoint(second.Left + 2, second.Top + 2));
+        ASSERT_EQ(Choices(), 1);
+        EXPECT_EQ(script.Calls.back().ChosenNumber, 1);
+        EXPECT_TRUE(Closed());
+        // The opener's cursor stays on the cell the chooser was opened from.
+        EXPECT_EQ(sheet->GetGrid()->Col(), col);
+        EXPECT_EQ(sheet->GetGrid()->Row(), row);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Then, ChooserRightClick,
+                         ::testing::Values(RightClickCase{"EscClosesIt", After::Esc},
+                                           RightClickCase{"LeftClickChooses", After::LeftClick}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
 TEST_F(Chooser, OpenerSheetGoingClosesIt)
 {
     Open();

@@ -2,7 +2,12 @@
 // Shift and by the mouse, on the memory-channel sheet.
 #include <gtest/gtest.h>
 
+#include <QAbstractScrollArea>
 #include <QPoint>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+#include <vector>
 
 #include "core/cmcEvMan.h"
 #include "platform/InplaceEdit.h"
@@ -262,6 +267,147 @@ TEST_F(SheetEdit, ShiftClickExtendsFromTheAnchor)
     QTest::mouseClick(viewport, Qt::LeftButton, Qt::ShiftModifier, QPoint(rect.Left + 2, rect.Top + 2));
     Application->ProcessMessages();
     EXPECT_EQ(LineMarkedRows(sheet.get()), 4);
+}
+
+// Scrolling with the editor open: the editor does not move with the cells, so
+// whatever scrolls commits it for the cell it was opened on and closes it.
+enum class Scroll { Wheel, ScrollBar, Resize };
+
+struct ScrollCase {
+    const char* Name;
+    Scroll How;
+};
+
+class SheetEditScroll : public ::testing::TestWithParam<ScrollCase> {
+protected:
+    void SetUp() override
+    {
+        host.Form.SetBounds(0, 0, 700, 240);  // a few channels in view
+        sheet = host.Build("GI_Sheet_MemoryCH");
+        ASSERT_TRUE(FocusGrid(host, sheet.get()));
+        ASSERT_LT(Grid()->VisibleRowCount(), Grid()->RowCount() - Grid()->FixedRows());
+        script.Answer = [](cmcCellCapsule* record) -> int8_t {
+            // Enter reaches the item as the popup's Edit entry, whose shortcut it is.
+            bool enter = record->Code == AC_Enter || record->Operation == CL_PMenu_Edit;
+            if (record->InputKind == IM_Key && enter && record->Cell->Item == CL_Mch_Name) {
+                record->Display = "NAME";
+                record->SelStart = 0;
+                record->SelLength = 4;
+                return IR_Edit;
+            }
+            return record->InputKind == IM_Text ? IR_Changed : IR_None;
+        };
+    }
+    cuiGrid* Grid() { return sheet->GetGrid(); }
+    QWidget* Viewport() { return GridWidget(sheet.get())->findChild<QWidget*>("qt_scrollarea_viewport"); }
+    // Enter on the name of a channel, then typing without Enter.
+    TInplaceEdit* TypeInName(int number, const char* text)
+    {
+        int c = 0, r = 0;
+        if (!FindCell(sheet.get(), CL_Mch_Name, number, c, r)) {
+            ADD_FAILURE() << "no name cell " << number;
+            return nullptr;
+        }
+        sheet->FocusCell(c, r);
+        Key(sheet.get(), Qt::Key_Return);
+        TInplaceEdit* editor = sheet->GetEditor();
+        if (!editor || !editor->Visible()) {
+            ADD_FAILURE() << "no editor at " << c << "," << r << " calls " << script.Calls.size() << " rect "
+                          << Grid()->CellRect(c, r).Width() << "x" << Grid()->CellRect(c, r).Height();
+            return nullptr;
+        }
+        QTest::keyClicks(editor->Widget(), text);
+        Application->ProcessMessages();
+        return editor;
+    }
+    void Wheel(int angle)
+    {
+        QPoint at(Grid()->ClientWidth() / 2, Grid()->ClientHeight() / 2);
+        QWheelEvent wheel(at, Viewport()->mapToGlobal(at), QPoint(), QPoint(0, angle), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(Viewport(), &wheel);
+        Application->ProcessMessages();
+    }
+    std::vector<ActionCall> Commits() const
+    {
+        std::vector<ActionCall> commits;
+        for (const ActionCall& call : script.Calls)
+            if (call.InputKind == IM_Text)
+                commits.push_back(call);
+        return commits;
+    }
+
+    SheetHost host;
+    ItemScript script;
+    std::unique_ptr<cuiSheet> sheet;
+};
+
+TEST_P(SheetEditScroll, CommitsForTheEditedCellBeforeTheCellsMove)
+{
+    int number = 1;
+    if (GetParam().How == Scroll::Resize) {
+        // Scrolled to the end, editing a channel there; a taller window then
+        // brings the first channels back into view.
+        Grid()->SetTopRow(Grid()->RowCount());
+        number = 19;
+    }
+    const int topBefore = Grid()->TopRow();
+    TInplaceEdit* editor = TypeInName(number, "AB");
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(Grid()->TopRow(), topBefore);
+    ASSERT_TRUE(Commits().empty());
+    int topAtCommit = -1;
+    script.Answer = [&](cmcCellCapsule* record) -> int8_t {
+        if (record->InputKind == IM_Text)
+            topAtCommit = Grid()->TopRow();
+        return IR_Changed;
+    };
+    switch (GetParam().How) {
+    case Scroll::Wheel:
+        Wheel(-120);
+        break;
+    case Scroll::ScrollBar: {
+        QScrollBar* vertical = static_cast<QAbstractScrollArea*>(GridWidget(sheet.get()))->verticalScrollBar();
+        ASSERT_TRUE(vertical->isVisible());
+        vertical->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        Application->ProcessMessages();
+        break;
+    }
+    case Scroll::Resize:
+        host.Form.SetBounds(0, 0, 700, 900);
+        Application->ProcessMessages();
+        break;
+    }
+    ASSERT_NE(Grid()->TopRow(), topBefore);  // the cells did move
+    const std::vector<ActionCall> commits = Commits();
+    ASSERT_EQ(commits.size(), 1u);
+    EXPECT_EQ(commits[0].Item, CL_Mch_Name);
+    EXPECT_EQ(commits[0].Number, number);
+    EXPECT_EQ(commits[0].Input, "AB");
+    EXPECT_EQ(topAtCommit, topBefore);  // committed before the scroll
+    EXPECT_FALSE(editor->Visible());
+    EXPECT_TRUE(Grid()->Focused());
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, SheetEditScroll,
+                         ::testing::Values(ScrollCase{"Wheel", Scroll::Wheel}, ScrollCase{"ScrollBar", Scroll::ScrollBar},
+                                           ScrollCase{"Resize", Scroll::Resize}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// A wheel turn that moves nothing leaves the editor open over its cell.
+TEST_F(SheetEditScroll, WheelAtTheTopLeavesTheEditorOpen)
+{
+    TInplaceEdit* editor = TypeInName(1, "AB");
+    ASSERT_NE(editor, nullptr);
+    const int top = Grid()->TopRow();
+    Wheel(120);
+    EXPECT_EQ(Grid()->TopRow(), top);
+    EXPECT_TRUE(editor->Visible());
+    EXPECT_TRUE(Commits().empty());
+    QTest::keyClick(editor->Widget(), Qt::Key_Return);
+    Application->ProcessMessages();
+    ASSERT_EQ(Commits().size(), 1u);
+    EXPECT_EQ(Commits()[0].Input, "AB");
 }
 
 }  // namespace

@@ -1,0 +1,81 @@
+// Text typed into a cell and not yet entered goes into the data before a
+// command builds the sheet again: it is never dropped unseen.
+#include "tests/app/ShellTestSupport.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QWidget>
+
+#include <string>
+
+#include "platform/InplaceEdit.h"
+#include "sheets/ItemNames.h"
+#include "sheets/cuiGrid.h"
+#include "transceiver/MemoryMap.h"
+
+namespace {
+
+const char* const Bank3 = "[St_ColCut]GI_Sheet_MemoryCH,3,60";
+constexpr int Channel = 61;  // in use in the default data
+
+class EditCommitTest : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        Start();
+        ASSERT_TRUE(WaitForSheet("GI_Sheet_TopPage"));
+        Form->Widget()->activateWindow();
+        ASSERT_TRUE(RunUntil([&] { return QApplication::activeWindow() == Form->Widget(); }));
+        Main->GetTree()->TreeView()->SetSelected(NodeByValue(Bank3));
+        ASSERT_TRUE(WaitForSheet(Bank3));
+    }
+
+    std::string StoredName() const
+    {
+        const uint8_t* image = Main->CurrentImageData();
+        return std::string(reinterpret_cast<const char*>(image) + Channel * MemoryMap::ChannelRecordSize + 10, 6);
+    }
+
+    // Enter on the channel's name, then letters without Enter.
+    TInplaceEdit* TypeInName(const char* text)
+    {
+        cuiSheet* sheet = Main->GetSheet();
+        cuiGrid* grid = sheet->GetGrid();
+        for (int r = 0; r < grid->RowCount(); ++r)
+            for (int c = 0; c < grid->ColCount(); ++c)
+                if (sheet->Cell(c, r)->IsSelectable() && sheet->Cell(c, r)->Item == CL_Mch_Name &&
+                    sheet->Cell(c, r)->Number == Channel) {
+                    grid->SetFocus();
+                    sheet->FocusCell(c, r);
+                }
+        if (sheet->Cell(grid->Col(), grid->Row())->Item != CL_Mch_Name)
+            return nullptr;
+        QTest::keyClick(grid->Widget(), Qt::Key_Return);
+        Application->ProcessMessages();
+        TInplaceEdit* editor = sheet->GetEditor();
+        if (!editor || !editor->Visible())
+            return nullptr;
+        QTest::keyClick(editor->Widget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor->Widget(), text);
+        Application->ProcessMessages();
+        return editor;
+    }
+};
+
+TEST_F(EditCommitTest, FontSizeChangeStoresTheTypedNameFirst)
+{
+    for (int percentage : {120, 80, 150}) {
+        const std::string typed = "N" + std::to_string(percentage);
+        ASSERT_NE(TypeInName(typed.c_str()), nullptr) << percentage;
+        ASSERT_NE(StoredName().substr(0, typed.size()), typed);
+        const int64_t before = Main->GetSheet()->GetSerial();
+        Main->SetFontSize(percentage);
+        EXPECT_EQ(StoredName(), typed + std::string(6 - typed.size(), ' ')) << percentage;
+        EXPECT_EQ(Main->GetModified(), 1);
+        ASSERT_TRUE(RunUntil([&] { return Main->GetSheet() && Main->GetSheet()->GetSerial() != before; }));
+        ASSERT_TRUE(WaitForSheet(Bank3));
+    }
+}
+
+}  // namespace
