@@ -133,6 +133,8 @@ void indMain::SetModel(int8_t model, int32_t ask)
     if (uint8_t(model) == Environ.ModelType)
         return;
     if (ask != 0) {
+        // The tree and its sheet are built again: typed text goes in first.
+        CommitEdit();
         std::string text = GetSectionText(GTex, "GI_AppMess_ChangeModel_3");
         std::string title = GTex.GetText("GI_Sys_AppTitle");
         if (MessageBox(nullptr, text.c_str(), title.c_str(), MB_OKCANCEL | MB_ICONWARNING) != IDOK)

@@ -78,4 +78,25 @@ TEST_F(EditCommitTest, FontSizeChangeStoresTheTypedNameFirst)
     }
 }
 
+TEST_F(EditCommitTest, ModelChangeStoresTheTypedNameBeforeItAsks)
+{
+    MessageBoxScript::Begin();
+    // Cancel keeps the model; OK changes it and builds the tree again.
+    for (int answer : {IDCANCEL, IDOK}) {
+        const std::string typed = answer == IDOK ? "OKAY" : "CANCEL";
+        ASSERT_NE(TypeInName(typed.c_str()), nullptr) << typed;
+        ASSERT_NE(StoredName().substr(0, typed.size()), typed);
+        MessageBoxScript::PushAnswer(answer);
+        Main->SetModel(1, 1);
+        EXPECT_EQ(StoredName(), typed + std::string(6 - typed.size(), ' ')) << typed;
+        EXPECT_EQ(Main->GetModified(), 1) << typed;
+        if (answer == IDOK)
+            break;
+        Main->GetTree()->TreeView()->SetSelected(NodeByValue(Bank3));
+        ASSERT_TRUE(WaitForSheet(Bank3));
+    }
+    EXPECT_EQ(MessageBoxScript::Log().size(), 2u);
+    MessageBoxScript::End();
+}
+
 }  // namespace
