@@ -117,16 +117,21 @@ TEST_F(WarningCheckTest, DeferredCheckWaitsAQuarterSecondAfterEveryAction)
     WarningItems = {CL_Check_MemoryCH3};
 
     // A second action 150 ms after the first puts the check off again.
+    const Clock::time_point beforeFirst = Clock::now();
     Main->ScheduleCheck();
-    const Clock::time_point first = Clock::now();
     RunUntil([] { return false; }, 150);
-    EXPECT_TRUE(CheckRuns.empty()) << "checked " << Between(first, CheckRuns.front()).count() << " ms after";
     const Clock::time_point beforeLast = Clock::now();
     Main->ScheduleCheck();
+    const Clock::time_point afterLast = Clock::now();
     ASSERT_TRUE(RunUntil([&] { return !Main->IsCheckPending(); }));
 
-    ASSERT_EQ(CheckRuns.size(), 1u);  // the burst is checked once
-    EXPECT_GE(Between(beforeLast, CheckRuns.front()), CheckDeferral);
+    ASSERT_FALSE(CheckRuns.empty());
+    for (Clock::time_point run : CheckRuns)
+        EXPECT_GE(Between(beforeFirst, run), CheckDeferral);
+    EXPECT_GE(Between(beforeLast, CheckRuns.back()), CheckDeferral);
+    // Unless the machine stalled past the first deferral, the burst is checked once.
+    if (Between(beforeFirst, afterLast) < CheckDeferral)
+        EXPECT_EQ(CheckRuns.size(), 1u);
     EXPECT_EQ(Overlay(Bank3), 1);
 }
 
