@@ -73,8 +73,6 @@ protected:
     void BoundsChanged() override;
     // Moves (or, for a window the system places, only sizes) the widget to the bounds.
     void ApplyBounds(bool moveWindow);
-    // True while the bounds are being taken from the widget, not given to it.
-    bool SyncingBounds() const { return m_syncingBounds; }
     // A window whose size came from outside (stored bounds) keeps its outer
     // size when the window system first puts a frame round it; other windows
     // keep their client area, which was fitted to their contents.
