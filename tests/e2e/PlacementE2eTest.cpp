@@ -148,7 +148,7 @@ protected:
 TEST_P(Placement, NoPlaceOfTheProgramsIsHintedAndOnlyTheSizeIsTaken)
 {
     const std::string hints = session->Property(window, "WM_NORMAL_HINTS");
-    EXPECT_EQ(hints.find("specified location"), std::string::npos) << hints;
+    EXPECT_EQ(hints.find("location"), std::string::npos) << hints;  // a place given by the user or the program
     const bool stored = GetParam().StoredBounds;
     EXPECT_EQ(frame.Width, stored ? StoredWidth : DefaultWidth) << Describe(frame);
     EXPECT_EQ(frame.Height, stored ? StoredHeight : DefaultHeight) << Describe(frame);
