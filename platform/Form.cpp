@@ -51,14 +51,25 @@ TForm::TForm(TWinControl* owner) : TWinControl(owner, NewWindow()), m_focus(std:
     m_focus->Watch = QObject::connect(application, &QApplication::focusChanged, window, record);
 }
 
+void TForm::SetDefaultPosition(bool windowSystemPlaces)
+{
+    m_defaultPosition = windowSystemPlaces;
+    QWidget* widget = Widget();
+    if (!windowSystemPlaces || m_placed || !widget || widget->testAttribute(Qt::WA_WState_Created))
+        return;
+    // A window never moved carries no place in its hints, so the window
+    // system chooses one; without a window manager it stays where it was
+    // made, at the origin, which is where the toolkit then believes it.
+    widget->move(0, 0);
+    widget->setAttribute(Qt::WA_Moved, false);
+}
+
 void TForm::BoundsChanged()
 {
     QWidget* widget = Widget();
-    if (widget && m_defaultPosition && !m_shownOnce) {
-        QSize frame = widget->frameGeometry().size() - widget->size();
-        widget->resize(std::max(0, Width() - frame.width()), std::max(0, Height() - frame.height()));
-        if (widget->isVisible())
-            m_shownOnce = true;  // from now on the window is where the system put it
+    // Before the window is placed only its size goes; after, a place it already has is not sent again.
+    if (widget && m_defaultPosition && (!m_placed || widget->pos() == QPoint(Left(), Top()))) {
+        ApplyBounds(false);
         return;
     }
     TWinControl::BoundsChanged();
@@ -224,6 +235,7 @@ bool TForm::WidgetEvent(QEvent* event)
         event->accept();
         return false;
     case QEvent::Show:
+        m_placed = true;
         if (OnShow)
             OnShow();
         break;

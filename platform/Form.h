@@ -22,8 +22,10 @@ public:
 
     void Close();  // asks OnCloseQuery, then OnClose decides what happens
     // Let the windowing system place the window when it is first shown; only
-    // the size is taken from the bounds until then.
-    void SetDefaultPosition(bool windowSystemPlaces) { m_defaultPosition = windowSystemPlaces; }
+    // the size is taken from the bounds until then, and no place of ours
+    // reaches the window system. From then on Left and Top tell where the
+    // window is.
+    void SetDefaultPosition(bool windowSystemPlaces);
     bool DefaultPosition() const { return m_defaultPosition; }
     void SetMinimumSize(int width, int height);
     int MinimumWidth() const;
@@ -56,6 +58,7 @@ protected:
     void BoundsChanged() override;
     bool WidgetEvent(QEvent* event) override;
     bool IsTopLevel() const override { return true; }
+    bool KeepsOuterSize() const override { return m_defaultPosition; }
     const TFont* OwnFont() const override { return &m_font; }
 
 private:
@@ -67,5 +70,5 @@ private:
 
     TFont m_font;
     bool m_defaultPosition = false;
-    bool m_shownOnce = false;
+    bool m_placed = false;  // shown: the window system has chosen its place
 };

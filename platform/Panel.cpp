@@ -2,7 +2,9 @@
 
 #include <QEvent>
 #include <QFrame>
+#include <QPainter>
 #include <QPalette>
+#include <qdrawutil.h>
 
 #include <algorithm>
 
@@ -20,6 +22,13 @@ void TPanel::SetBevelOuter(TBevelCut bevel)
 {
     m_bevelOuter = bevel;
     ApplyFrame();
+}
+
+void TPanel::SetBevelInner(TBevelCut bevel)
+{
+    m_bevelInner = bevel;
+    ApplyFrame();
+    Widget()->update();
 }
 
 void TPanel::SetBevelWidth(int width)
@@ -56,14 +65,31 @@ void TPanel::ApplyFrame()
         frame->setFrameStyle(QFrame::Panel | (m_bevelOuter == bvLowered ? QFrame::Sunken : QFrame::Raised));
         frame->setLineWidth(m_bevelWidth);
     }
-    int inset = (m_bevelOuter == bvNone ? 0 : m_bevelWidth) + m_borderWidth;
+    int inset = (m_bevelOuter == bvNone ? 0 : m_bevelWidth) + m_borderWidth +
+                (m_bevelInner == bvNone ? 0 : m_bevelWidth);
     QRect inner = frame->rect().adjusted(inset, inset, -inset, -inset);
     m_client->setGeometry(inner.x(), inner.y(), std::max(0, inner.width()), std::max(0, inner.height()));
+}
+
+// Inside the outer bevel and the border, shaded as the frame shades the outer one.
+void TPanel::PaintInnerBevel()
+{
+    if (m_bevelInner == bvNone)
+        return;
+    QWidget* widget = Widget();
+    int inset = (m_bevelOuter == bvNone ? 0 : m_bevelWidth) + m_borderWidth;
+    QRect rect = widget->rect().adjusted(inset, inset, -inset, -inset);
+    if (rect.width() <= 0 || rect.height() <= 0)
+        return;
+    QPainter painter(widget);
+    qDrawShadePanel(&painter, rect, widget->palette(), m_bevelInner == bvLowered, m_bevelWidth);
 }
 
 bool TPanel::WidgetEvent(QEvent* event)
 {
     if (event->type() == QEvent::Resize)
         ApplyFrame();
+    if (event->type() == QEvent::Paint)
+        PaintInnerBevel();  // the frame then draws the outer bevel
     return TWinControl::WidgetEvent(event);
 }

@@ -67,6 +67,9 @@ TRect TStatusBar::PanelRect(int index) const
 
 TCanvas* TStatusBar::Canvas()
 {
+    // Outside painting it measures in the font the panels are drawn in.
+    if (!m_canvas->Drawing())
+        m_canvas->Font = InheritedFont();
     return m_canvas.get();
 }
 

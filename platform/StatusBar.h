@@ -13,7 +13,8 @@ class TDeviceCanvas;
 
 // A row of panels, usually along the bottom of a form, laid out left to
 // right by their widths. Owner-drawn panels are painted by OnDrawPanel on
-// Canvas(); the canvas measures at any time and draws only while painting.
+// Canvas(); the canvas measures at any time, in the bar's font, and draws
+// only while painting.
 class TStatusBar : public TWinControl {
 public:
     explicit TStatusBar(TWinControl* owner);

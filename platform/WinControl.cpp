@@ -205,9 +205,21 @@ void TWinControl::ApplyVisible()
         widget->hide();
         return;
     }
+    if (!IsTopLevel()) {
+        widget->setVisible(m_visible);
+        return;
+    }
+    bool mapping = m_visible && !widget->isVisible();
+    // While it shows, the toolkit's idea of its place passes through a state
+    // where the frame is known and the place not yet fitted to it.
+    m_applyingBounds = true;
     widget->setVisible(m_visible);
-    if (m_visible && IsTopLevel())
-        BoundsChanged();  // now with the frame known
+    m_applyingBounds = false;
+    if (!m_visible)
+        return;
+    if (mapping)
+        FollowWindow(true);
+    BoundsChanged();  // now with the frame known
 }
 
 bool TWinControl::Showing() const
@@ -289,7 +301,24 @@ void TWinControl::ScreenToClient(int& x, int& y) const
     y -= originY;
 }
 
+namespace {
+
+// The frame round a window's client area. Until the window is first shown
+// the toolkit's frame is a null rectangle, one pixel short each way: no frame
+// is known yet.
+QSize FrameOf(const QWidget* widget)
+{
+    return (widget->frameGeometry().size() - widget->size()).expandedTo(QSize(0, 0));
+}
+
+}  // namespace
+
 void TWinControl::BoundsChanged()
+{
+    ApplyBounds(true);
+}
+
+void TWinControl::ApplyBounds(bool moveWindow)
 {
     if (m_syncingBounds)
         return;
@@ -298,11 +327,12 @@ void TWinControl::BoundsChanged()
         return;
     if (IsTopLevel()) {
         // Our bounds take in the window frame, the toolkit's size does not.
-        // Until the window is first shown the toolkit's frame is a null
-        // rectangle, one pixel short each way: no frame is known yet.
-        QSize frame = (widget->frameGeometry().size() - widget->size()).expandedTo(QSize(0, 0));
-        widget->move(Left(), Top());
+        QSize frame = FrameOf(widget);
+        m_applyingBounds = true;
+        if (moveWindow)
+            widget->move(Left(), Top());
         widget->resize(std::max(0, Width() - frame.width()), std::max(0, Height() - frame.height()));
+        m_applyingBounds = false;
     } else {
         widget->setGeometry(Left(), Top(), Width(), Height());
     }
@@ -313,19 +343,49 @@ void TWinControl::BoundsChanged()
     AlignInParent();  // an aligned control that changed size moves its neighbours
 }
 
+// A window's bounds are where the window system has it: after the map, after
+// a move or resize by the user or the window manager, and after any other
+// change that did not come from our own bounds. When it shows, only its place
+// is taken: the size is still the one we gave, to be fitted to a frame that
+// may be known by now.
+void TWinControl::FollowWindow(bool placeOnly)
+{
+    QWidget* widget = Widget();
+    QRect outer = widget->frameGeometry();
+    QSize frame = FrameOf(widget);
+    bool firstFrame = !m_frameKnown && !frame.isNull();
+    if (!frame.isNull())
+        m_frameKnown = true;
+    bool keepSize = placeOnly || (firstFrame && KeepsOuterSize() && widget->windowState() == Qt::WindowNoState);
+    m_syncingBounds = true;
+    SetBounds(outer.x(), outer.y(), keepSize ? Width() : outer.width(), keepSize ? Height() : outer.height());
+    m_syncingBounds = false;
+    if (keepSize && !placeOnly) {
+        m_applyingBounds = true;
+        widget->resize(std::max(0, Width() - frame.width()), std::max(0, Height() - frame.height()));
+        m_applyingBounds = false;
+    }
+}
+
 bool TWinControl::WidgetEvent(QEvent* event)
 {
-    if (event->type() == QEvent::Move || event->type() == QEvent::Resize) {
-        QWidget* widget = Widget();
-        // A window moved by the user tells us; our own moves of it do not count,
-        // since its frame is only known once it is shown.
-        if (widget && !m_syncingBounds && (!IsTopLevel() || event->spontaneous())) {
-            QRect bounds = IsTopLevel() ? widget->frameGeometry() : widget->geometry();
-            m_syncingBounds = true;
-            SetBounds(bounds.x(), bounds.y(), bounds.width(), bounds.height());
-            m_syncingBounds = false;
-        }
+    const QEvent::Type type = event->type();
+    if (type != QEvent::Move && type != QEvent::Resize)
+        return false;
+    QWidget* widget = Widget();
+    if (!widget || m_syncingBounds)
+        return false;
+    if (!IsTopLevel()) {
+        QRect bounds = widget->geometry();
+        m_syncingBounds = true;
+        SetBounds(bounds.x(), bounds.y(), bounds.width(), bounds.height());
+        m_syncingBounds = false;
+        return false;
     }
+    // Our own moves of the window are already in our bounds; before the
+    // window shows, the toolkit knows no more than we told it.
+    if (!m_applyingBounds && (widget->isVisible() || event->spontaneous()))
+        FollowWindow(false);
     return false;
 }
 

@@ -71,6 +71,12 @@ protected:
     TWinControl(TWinControl* owner, QWidget* widget);
 
     void BoundsChanged() override;
+    // Moves (or, for a window the system places, only sizes) the widget to the bounds.
+    void ApplyBounds(bool moveWindow);
+    // A window whose size came from outside (stored bounds) keeps its outer
+    // size when the window system first puts a frame round it; other windows
+    // keep their client area, which was fitted to their contents.
+    virtual bool KeepsOuterSize() const { return false; }
     // Places the client widget inside the widget after a change of bounds.
     virtual void PlaceClient() {}
     // The widget's events pass here first; true eats the event.
@@ -90,6 +96,9 @@ private:
     std::vector<TWinControl*> m_children;
     bool m_visible = true;
     bool m_syncingBounds = false;
+    bool m_applyingBounds = false;
+    bool m_frameKnown = false;  // a window: the window system has told its frame
+    void FollowWindow(bool placeOnly);
     TAlign m_align = alNone;
     bool m_aligning = false;
     void WatchClientSize();

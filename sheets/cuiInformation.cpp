@@ -25,6 +25,7 @@ cuiInformation::cuiInformation(TWinControl* owner, const std::string& caption, c
     Panel->SetAlign(alTop);
     Panel->SetBorderWidth(8);
     Panel->SetBevelOuter(bvRaised);
+    Panel->SetBevelInner(bvLowered);
     Panel->SetBevelWidth(2);
 
     Sheet = new cuiSheet(Panel, nullptr, 0, 0, gtex, sheetKey, marks);

@@ -23,6 +23,7 @@ public:
 
     TPopupWindow* GetForm() const { return Form; }
     cuiSheet* GetSheet() const { return Sheet; }
+    TPanel* GetPanel() const { return Panel; }
     TButton* GetButton() const { return Button; }
 
 private:

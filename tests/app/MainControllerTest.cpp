@@ -19,6 +19,7 @@
 #include "app/iuiSh_ColCutM31.h"
 #include "core/Globals.h"
 #include "core/cmcTask.h"
+#include "platform/Canvas.h"
 #include "platform/ImageList.h"
 #include "platform/Panel.h"
 #include "platform/MenuItem.h"
@@ -460,6 +461,37 @@ TEST_F(ShellTest, ExpertModeShowsItsPanelAndPage)
     ASSERT_NE(expert, nullptr);
     Main->GetTree()->TreeView()->SetSelected(expert);
     ASSERT_TRUE(WaitForSheet("[St_Common]GI_Sheet_Expert,1"));
+}
+
+// The panel is measured in the font its text is drawn in, the form's, so the
+// whole text shows with room on both sides.
+TEST_F(ShellTest, ExpertPanelFitsItsTextInTheStatusLineFont)
+{
+    Start({"mavrel", "/expert"});
+    TStatusBar* bar = Main->GetStatusBar();
+    TMeasureCanvas measure;
+    measure.Font = Form->Font();
+    ASSERT_EQ(measure.Font.Height(), -17);
+    const std::string text = Main->GetPanelText();
+    EXPECT_EQ(Main->GetOwnPanel()->Width, measure.TextWidth(text) + measure.TextWidth("XX"));
+
+    ASSERT_TRUE(RunUntil([&] { return bar->Showing(); }));
+    const QImage shot = bar->Widget()->grab().toImage();
+    const TRect panel = bar->PanelRect(bar->IndexOf(Main->GetOwnPanel()));
+    int left = -1, right = -1;
+    for (int x = panel.Left; x < panel.Right && x < shot.width(); ++x)
+        for (int y = panel.Top; y < panel.Bottom && y < shot.height(); ++y)
+            if (qGray(shot.pixel(x, y)) > 250) {  // white ink on teal, not the bar's face
+                if (left < 0)
+                    left = x;
+                right = x;
+                break;
+            }
+    ASSERT_GE(left, 0);
+    // The brackets are drawn, and neither is cut by the panel's edge.
+    EXPECT_GE(right - left + 1, measure.TextWidth(text) - 4);
+    EXPECT_GE(left - panel.Left, 4);
+    EXPECT_GE(panel.Right - 1 - right, 4);
 }
 
 TEST_F(ShellTest, StatusTextEventsReachPanelZero)

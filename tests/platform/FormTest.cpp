@@ -126,9 +126,32 @@ TEST(Form, DefaultPositionLeavesThePlaceToTheWindowSystem)
     form.Show();
     EXPECT_EQ(form.Widget()->frameGeometry().size(), QSize(400, 250));
     EXPECT_NE(form.Widget()->frameGeometry().topLeft(), QPoint(300, 200));
+    // The form knows where the window system put it, and no place of ours went out with it.
+    EXPECT_EQ(QPoint(form.Left(), form.Top()), form.Widget()->frameGeometry().topLeft());
+    EXPECT_FALSE(form.Widget()->testAttribute(Qt::WA_Moved));
     // Once shown, bounds move it as usual.
     form.SetBounds(50, 60, 400, 250);
     EXPECT_EQ(form.Widget()->frameGeometry().topLeft(), QPoint(50, 60));
+}
+
+TEST(Form, BoundsFollowEveryMoveOfTheWindow)
+{
+    for (bool defaultPosition : {false, true}) {
+        TForm form;
+        form.SetDefaultPosition(defaultPosition);
+        form.SetBounds(30, 40, 500, 300);
+        form.Show();
+        // Moved and sized by the toolkit, not through the form and not by the user.
+        form.Widget()->move(77, 55);
+        EXPECT_EQ(QPoint(form.Left(), form.Top()), QPoint(77, 55)) << defaultPosition;
+        QRect frame = form.Widget()->frameGeometry();
+        form.Widget()->resize(form.Widget()->width() + 20, form.Widget()->height() + 10);
+        EXPECT_EQ(form.Width(), frame.width() + 20) << defaultPosition;
+        EXPECT_EQ(form.Height(), frame.height() + 10) << defaultPosition;
+        // And the bounds the program gives still go to the window.
+        form.SetBounds(90, 80, 450, 260);
+        EXPECT_EQ(form.Widget()->frameGeometry(), QRect(90, 80, 450, 260)) << defaultPosition;
+    }
 }
 
 TEST(Form, CloseQueryCanKeepTheWindowOpen)

@@ -2,12 +2,16 @@
 // the information dialog.
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QPalette>
+#include <QPixmap>
 #include <QPointer>
 #include <QTimer>
 
 #include "core/cmcEvMan.h"
 #include "platform/Button.h"
 #include "platform/MenuItem.h"
+#include "platform/Panel.h"
 #include "platform/PopupMenu.h"
 #include "platform/PopupWindow.h"
 #include "platform/Screen.h"
@@ -303,6 +307,37 @@ TEST_P(ChooserPlacement, StaysBesideTheCellAndOnScreen)
 
 INSTANTIATE_TEST_SUITE_P(Cases, ChooserPlacement, ::testing::ValuesIn(PlaceCases),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+// The sheet sits in a raised outer bevel, a border of 8 and a lowered inner
+// bevel, each bevel 2 pixels wide, and fills what is inside them.
+TEST(Information, SheetPanelHasARaisedOuterAndALoweredInnerBevel)
+{
+    SheetHost host;
+    ItemScript script;
+    auto* dialog = new cuiInformation(&host.Form, "Clone Information", &InteractTexts(), "T_Info", &host.Marks);
+    QPointer<QWidget> window = dialog->GetForm()->Widget();
+    TPanel* panel = dialog->GetPanel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->BevelOuter(), bvRaised);
+    EXPECT_EQ(panel->BevelInner(), bvLowered);
+    EXPECT_EQ(panel->BevelWidth(), 2);
+    EXPECT_EQ(panel->BorderWidth(), 8);
+    EXPECT_EQ(panel->ClientWidth(), panel->Width() - 2 * (2 + 8 + 2));
+    EXPECT_EQ(panel->ClientHeight(), dialog->GetSheet()->ExtraHeight());
+
+    const QImage shot = panel->Widget()->grab().toImage();
+    const QPalette& palette = panel->Widget()->palette();
+    const QRgb light = palette.color(QPalette::Light).rgb(), dark = palette.color(QPalette::Dark).rgb();
+    const int x = panel->Width() / 2, y = panel->Height() / 2;
+    EXPECT_EQ(shot.pixel(0, y), light);                      // outer, raised
+    EXPECT_EQ(shot.pixel(panel->Width() - 1, y), dark);
+    EXPECT_EQ(shot.pixel(10, y), dark);                      // inner, lowered
+    EXPECT_EQ(shot.pixel(x, 11), dark);
+    EXPECT_EQ(shot.pixel(panel->Width() - 11, y), light);
+    EXPECT_EQ(shot.pixel(x, panel->Height() - 11), light);
+    dialog->GetButton()->Click();
+    EXPECT_TRUE(WaitUntil([&] { return window.isNull(); }));
+}
 
 TEST(Information, OwnerTakesNoInputUntilOkAnswersEnterOrEsc)
 {

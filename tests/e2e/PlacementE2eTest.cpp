@@ -1,0 +1,193 @@
+// Where the main window goes and what the program believes of its place:
+// the window system chooses the place (no position of ours in the window's
+// hints), the program's dialogs are centred over where the window really is,
+// and the bounds kept at exit are the window's real ones; with and without a
+// window manager, on a first start and with stored bounds.
+#include "tests/e2e/E2eSession.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+namespace {
+
+using e2e::E2eSession;
+using e2e::Geometry;
+
+struct Start {
+    const char* Name;
+    bool WindowManager;
+    bool StoredBounds;  // the settings hold a place and a size of their own
+    bool Moved;         // the window is moved from outside before the check
+};
+
+void PrintTo(const Start& start, std::ostream* out)
+{
+    *out << start.Name;
+}
+
+// Stored bounds that are neither the default place nor where a window manager puts it.
+constexpr int StoredLeft = 300, StoredTop = 250, StoredWidth = 700, StoredHeight = 500;
+// The first start's size on a 1280 x 1024 screen.
+constexpr int DefaultWidth = 800, DefaultHeight = 600;
+// Where the window is moved to from outside.
+constexpr int MovedX = 123, MovedY = 77;
+
+std::string Dword(int value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "dword:%08x", static_cast<unsigned>(value));
+    return text;
+}
+
+std::string StoredSettings()
+{
+    return "[Global]\nComPort=dword:00000001\nComSpeedHigh=dword:00000000\nCurrent%20Directory=string:\n"
+           "QXJ=dword:000b811f\n\n"
+           "[Recent%20File%20List]\nRecent0=string:\nRecent1=string:\nRecent2=string:\nRecent3=string:\n"
+           "Recent4=string:\nRecent5=string:\nRecent6=string:\nRecent7=string:\nRecent8=string:\n"
+           "Recent9=string:\n\n"
+           "[Setup]\nEtc%20Data=dword:0000004e\nModelType=dword:00000003\n\n"
+           "[View%20Option]\nFontSize%20Percentage=dword:00000064\nToolbar%20Visible=dword:00000001\n\n"
+           "[Window%20Position]\nHeight=" +
+           Dword(StoredHeight) + "\nLeft=" + Dword(StoredLeft) + "\nSplitterV=dword:000000c8\nTop=" +
+           Dword(StoredTop) + "\nWidth=" + Dword(StoredWidth) + "\n";
+}
+
+bool Same(const Geometry& a, const Geometry& b)
+{
+    return a.X == b.X && a.Y == b.Y && a.Width == b.Width && a.Height == b.Height;
+}
+
+std::string Describe(const Geometry& g)
+{
+    return std::to_string(g.Width) + "x" + std::to_string(g.Height) + " at " + std::to_string(g.X) + "," +
+           std::to_string(g.Y);
+}
+
+// The window's frame once the window system is done with it: the same twice in a row.
+Geometry SettledFrame(const E2eSession& session, const std::string& window)
+{
+    Geometry last = session.FrameGeometry(window);
+    for (int i = 0; i < 40; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        Geometry now = session.FrameGeometry(window);
+        if (Same(now, last) && now.Width > 0)
+            return now;
+        last = now;
+    }
+    return last;
+}
+
+// A visible window of the program with that title. (xdotool joins --pid and
+// --name with "or" unless told otherwise.)
+std::string WaitForTitled(const E2eSession& session, const std::string& pattern)
+{
+    for (int i = 0; i < 100; ++i) {
+        const std::string found = session
+                                      .Tool({"xdotool", "search", "--all", "--onlyvisible", "--pid",
+                                             std::to_string(session.ProgramPid()), "--name", pattern})
+                                      .Output;
+        if (!found.empty())
+            return found.substr(0, found.find('\n'));
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return std::string();
+}
+
+// A signed value of the Window Position group as the program wrote it; false when it is missing.
+bool StoredValue(const std::string& settings, const std::string& name, int& value)
+{
+    const size_t group = settings.find("[Window%20Position]");
+    if (group == std::string::npos)
+        return false;
+    const std::string key = "\n" + name + "=dword:";
+    const size_t at = settings.find(key, group);
+    if (at == std::string::npos)
+        return false;
+    value = static_cast<int>(static_cast<unsigned>(std::strtoul(settings.c_str() + at + key.size(), nullptr, 16)));
+    return true;
+}
+
+class Placement : public ::testing::TestWithParam<Start> {
+protected:
+    void SetUp() override
+    {
+        options.WindowManager = GetParam().WindowManager;
+        if (GetParam().StoredBounds)
+            options.Settings = StoredSettings();
+        session = std::make_unique<E2eSession>(options);
+        ASSERT_TRUE(session->Start()) << session->Error();
+        window = session->MainWindow();
+        frame = SettledFrame(*session, window);
+        if (GetParam().Moved) {
+            const Geometry before = frame;
+            session->Tool({"xdotool", "windowmove", "--sync", window, std::to_string(MovedX), std::to_string(MovedY)});
+            frame = SettledFrame(*session, window);
+            ASSERT_FALSE(Same(frame, before)) << "the window did not move: " << Describe(frame);
+        }
+    }
+
+    void TearDown() override
+    {
+        if (HasFailure() && session)
+            session->Screenshot(std::string("Placement_") + GetParam().Name + "_" +
+                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    }
+
+    e2e::SessionOptions options;
+    std::unique_ptr<E2eSession> session;
+    std::string window;
+    Geometry frame;  // the main window as the window system placed it
+};
+
+TEST_P(Placement, NoPlaceOfTheProgramsIsHintedAndOnlyTheSizeIsTaken)
+{
+    const std::string hints = session->Property(window, "WM_NORMAL_HINTS");
+    EXPECT_EQ(hints.find("location"), std::string::npos) << hints;  // a place given by the user or the program
+    const bool stored = GetParam().StoredBounds;
+    EXPECT_EQ(frame.Width, stored ? StoredWidth : DefaultWidth) << Describe(frame);
+    EXPECT_EQ(frame.Height, stored ? StoredHeight : DefaultHeight) << Describe(frame);
+}
+
+TEST_P(Placement, TheAboutBoxIsCentredOverTheMainWindow)
+{
+    session->Key(window, {"alt+h", "a"});
+    const std::string about = WaitForTitled(*session, "^About Mavrel$");
+    ASSERT_FALSE(about.empty()) << session->DescribeWindows();
+    const Geometry box = SettledFrame(*session, about);
+    // Halves are rounded, and the box may be centred before its frame is known.
+    const int dx = (box.X + box.Width / 2) - (frame.X + frame.Width / 2);
+    const int dy = (box.Y + box.Height / 2) - (frame.Y + frame.Height / 2);
+    EXPECT_LE(std::abs(dx), 2) << "box " << Describe(box) << ", main window " << Describe(frame);
+    EXPECT_LE(std::abs(dy), 16) << "box " << Describe(box) << ", main window " << Describe(frame);
+}
+
+TEST_P(Placement, TheBoundsKeptAtExitAreWhereTheWindowWas)
+{
+    session->Key(window, {"alt+f", "x"});
+    const e2e::ExitState state = session->WaitForExit(5000);
+    ASSERT_TRUE(state.Clean()) << state.Describe() << "\n" << session->ProgramOutput();
+    const std::string settings = session->SettingsText();
+    int left = 0, top = 0, width = 0, height = 0;
+    ASSERT_TRUE(StoredValue(settings, "Left", left) && StoredValue(settings, "Top", top) &&
+                StoredValue(settings, "Width", width) && StoredValue(settings, "Height", height))
+        << settings;
+    const Geometry kept{left, top, width, height};
+    EXPECT_TRUE(Same(kept, frame)) << "kept " << Describe(kept) << ", window was " << Describe(frame);
+}
+
+INSTANTIATE_TEST_SUITE_P(Program, Placement,
+                         ::testing::Values(Start{"FirstStart", false, false, false},
+                                           Start{"FirstStartUnderWindowManager", true, false, false},
+                                           Start{"StoredBounds", false, true, false},
+                                           Start{"StoredBoundsUnderWindowManager", true, true, false},
+                                           Start{"Moved", false, false, true},
+                                           Start{"MovedUnderWindowManager", true, true, true}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+}  // namespace
