@@ -2,9 +2,7 @@
 // COM number and the system's reason, under the box's own text.
 #include "tests/app/ShellTestSupport.h"
 
-#include <linux/capability.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -17,6 +15,7 @@
 #include "platform/SerialPort.h"
 #include "sheets/ItemNames.h"
 #include "sheets/cuiMenu.h"
+#include "tests/common/FileTestSupport.h"
 
 namespace {
 
@@ -29,32 +28,7 @@ const char ComAccessText[] =
     "Cannot access COM 1.\n\nCheck the following:\n - The COM port settings.\n - Cloning cable connections.\n"
     " - transceiver power is ON.";
 
-// Root opens any file whatever its permission bits. Without the two
-// capabilities that let it, this thread meets the bits as every user does;
-// the program opens its port on this thread. Given back at the end.
-class WithoutFileOverride {
-public:
-    WithoutFileOverride()
-    {
-        Header.version = _LINUX_CAPABILITY_VERSION_3;
-        Good = syscall(SYS_capget, &Header, Saved) == 0;
-        if (!Good)
-            return;
-        __user_cap_data_struct reduced[2] = {Saved[0], Saved[1]};
-        reduced[0].effective &= ~0u & ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
-        Good = syscall(SYS_capset, &Header, reduced) == 0;
-    }
-    ~WithoutFileOverride()
-    {
-        if (Good)
-            syscall(SYS_capset, &Header, Saved);
-    }
-    bool Good = false;
-
-private:
-    __user_cap_header_struct Header{};
-    __user_cap_data_struct Saved[2]{};
-};
+using FileTestSupport::WithoutFileOverride;
 
 class PortError : public ShellTest {
 protected:

@@ -1,34 +1,17 @@
 // The simulator program as a user starts it: its usage on request.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 
-#include <sys/wait.h>
+#include "tests/common/ToolRun.h"
 
 #ifdef SIMULATOR_PATH
 
 namespace {
 
-struct ToolRun {
-    int Status = -1;
-    std::string Out;  // standard output and standard error together
-};
-
 ToolRun RunSimulator(const std::string& arguments)
 {
-    ToolRun run;
-    const std::string command = std::string("'") + SIMULATOR_PATH + "' " + arguments + " 2>&1 </dev/null";
-    std::FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return run;
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        run.Out.append(buffer, n);
-    const int status = pclose(pipe);
-    run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return RunCommandLine(std::string("'") + SIMULATOR_PATH + "' " + arguments + " 2>&1 </dev/null");
 }
 
 }  // namespace

@@ -83,22 +83,6 @@ Geometry SettledFrame(const E2eSession& session, const std::string& window)
     return last;
 }
 
-// A visible window of the program with that title. (xdotool joins --pid and
-// --name with "or" unless told otherwise.)
-std::string WaitForTitled(const E2eSession& session, const std::string& pattern)
-{
-    for (int i = 0; i < 100; ++i) {
-        const std::string found = session
-                                      .Tool({"xdotool", "search", "--all", "--onlyvisible", "--pid",
-                                             std::to_string(session.ProgramPid()), "--name", pattern})
-                                      .Output;
-        if (!found.empty())
-            return found.substr(0, found.find('\n'));
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return std::string();
-}
-
 // A signed value of the Window Position group as the program wrote it; false when it is missing.
 bool StoredValue(const std::string& settings, const std::string& name, int& value)
 {
@@ -157,7 +141,7 @@ TEST_P(Placement, NoPlaceOfTheProgramsIsHintedAndOnlyTheSizeIsTaken)
 TEST_P(Placement, TheAboutBoxIsCentredOverTheMainWindow)
 {
     session->Key(window, {"alt+h", "a"});
-    const std::string about = WaitForTitled(*session, "^About Mavrel$");
+    const std::string about = session->WaitForWindow("^About Mavrel$", 5000);
     ASSERT_FALSE(about.empty()) << session->DescribeWindows();
     const Geometry box = SettledFrame(*session, about);
     // Halves are rounded, and the box may be centred before its frame is known.

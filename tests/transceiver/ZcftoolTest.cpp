@@ -5,6 +5,8 @@
 #include "TempFolder.h"
 #include "TransceiverTestSupport.h"
 
+#include "tests/common/ToolRun.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -14,25 +16,9 @@
 
 namespace {
 
-struct ToolRun {
-    int Status = -1;
-    std::string Out;
-};
-
 ToolRun RunTool(const std::string& arguments, const std::string& prefix = "")
 {
-    ToolRun run;
-    const std::string command = prefix + "'" + ZCFTOOL_PATH + "' " + arguments + " 2>/dev/null";
-    std::FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return run;
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        run.Out.append(buffer, n);
-    const int status = pclose(pipe);
-    run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return RunCommandLine(prefix + "'" + ZCFTOOL_PATH + "' " + arguments + " 2>/dev/null");
 }
 
 class Zcftool : public ::testing::Test {
