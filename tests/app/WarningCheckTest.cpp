@@ -130,8 +130,9 @@ TEST_F(WarningCheckTest, DeferredCheckWaitsAQuarterSecondAfterEveryAction)
         EXPECT_GE(Between(beforeFirst, run), CheckDeferral);
     EXPECT_GE(Between(beforeLast, CheckRuns.back()), CheckDeferral);
     // Unless the machine stalled past the first deferral, the burst is checked once.
-    if (Between(beforeFirst, afterLast) < CheckDeferral)
+    if (Between(beforeFirst, afterLast) < CheckDeferral) {
         EXPECT_EQ(CheckRuns.size(), 1u);
+    }
     EXPECT_EQ(Overlay(Bank3), 1);
 }
 

@@ -146,8 +146,9 @@ TEST_P(WindowsAtExit, EndCleanlyAndKeepTheSettings)
         session.Screenshot(std::string("WindowsAtExit_") + GetParam().Name);
     ASSERT_TRUE(opened) << why << "\n" << session.DescribeWindows();
     // A box about a failed link has the same title as the information dialog.
-    if (GetParam().Transceiver)
+    if (GetParam().Transceiver) {
         EXPECT_GT(transceiver.Stats().Identifications, 0) << "the transceiver was never asked";
+    }
     session.Key(session.MainWindow(), {"alt+f", "x"});
     const e2e::ExitState state = session.WaitForExit(5000);
     if (!state.Clean())
