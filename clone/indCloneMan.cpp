@@ -9,6 +9,7 @@
 #include "core/cmcTask.h"
 #include "platform/Application.h"
 #include "platform/Canvas.h"
+#include "platform/CodePage.h"
 #include "platform/Form.h"
 #include "platform/FormStyle.h"
 #include "platform/MessageBox.h"
@@ -218,7 +219,8 @@ std::string indCloneMan::CloneErrorText(int code, const std::string& portFailure
     if (code == CE_ComAccess && !portFailure.empty()) {
         std::string device = GTex.GetLine("GI_Mess_CloneErr_Port", 0);
         ReplaceFirst(device, "%d", std::to_string(Environ.ComPort));
-        ReplaceFirst(device, "%s", portFailure);
+        // The device's path and the system's reason are in the file system's letters.
+        ReplaceFirst(device, "%s", FileNameText(portFailure));
         text += "\n\n" + device;
         if (SerialPort::IsPermissionError(portFailureNumber))
             text += "\n" + GTex.GetLine("GI_Mess_CloneErr_Port", 1) + "\n" + GTex.GetLine("GI_Mess_CloneErr_Port", 2);

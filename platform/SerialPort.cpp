@@ -212,7 +212,7 @@ std::string SerialPort::DevicePathFor(int portNumber)
         return mapped->second;
     std::string path;
     TSettings settings("Software\\Zelk\\Mavrel");
-    if (settings.ReadText("Ports", "COM" + std::to_string(portNumber), path) == TSettingsRead::Ok && !path.empty())
+    if (settings.ReadFileName("Ports", "COM" + std::to_string(portNumber), path) == TSettingsRead::Ok && !path.empty())
         return path;
     return "/dev/ttyUSB" + std::to_string(portNumber - 1);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/AnsiText.h"
 
+#include <QFile>
 #include <QSettings>
 #include <QString>
 #include <QVariant>
@@ -104,13 +105,15 @@ TSettingsRead TSettings::ReadString(std::string_view subkey, std::string_view na
     return TSettingsRead::Ok;
 }
 
-TSettingsRead TSettings::ReadText(std::string_view subkey, std::string_view name, std::string& value) const
+TSettingsRead TSettings::ReadFileName(std::string_view subkey, std::string_view name, std::string& value) const
 {
     QString text;
     TSettingsRead result = StoredText(*Store, ValueKey(subkey, name), text);
     if (result != TSettingsRead::Ok)
         return result;
-    value = QStringToAnsi(text.startsWith(StringPrefix) ? text.mid(StringPrefix.size()) : text);
+    // Not through the code page: a home folder's letters may lie outside it.
+    const QByteArray path = QFile::encodeName(text.startsWith(StringPrefix) ? text.mid(StringPrefix.size()) : text);
+    value.assign(path.constData(), size_t(path.size()));
     return TSettingsRead::Ok;
 }
 

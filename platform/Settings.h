@@ -28,9 +28,9 @@ public:
 
     TSettingsRead ReadDword(std::string_view subkey, std::string_view name, std::uint32_t& value) const;
     TSettingsRead ReadString(std::string_view subkey, std::string_view name, std::string& value) const;
-    // For values a person writes by hand (the port mappings): a string with or
-    // without its "string:" prefix.
-    TSettingsRead ReadText(std::string_view subkey, std::string_view name, std::string& value) const;
+    // For paths a person writes by hand (the port mappings): a string with or
+    // without its "string:" prefix, in the bytes the file system names it by.
+    TSettingsRead ReadFileName(std::string_view subkey, std::string_view name, std::string& value) const;
     void WriteDword(std::string_view subkey, std::string_view name, std::uint32_t value);
     void WriteString(std::string_view subkey, std::string_view name, std::string_view value);
 

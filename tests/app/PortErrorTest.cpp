@@ -11,6 +11,7 @@
 
 #include "clone/CloneCodes.h"
 #include "clone/indCloneMan.h"
+#include "platform/CodePage.h"
 #include "platform/MenuItem.h"
 #include "platform/SerialPort.h"
 #include "sheets/ItemNames.h"
@@ -85,6 +86,18 @@ TEST_F(PortError, AMissingDeviceIsNamedWithTheSystemsReason)
     EXPECT_EQ(Information(), std::vector<std::string>{std::string(ComAccessText) + "\n\nCOM 1 is " + device +
                                                       ": cannot open: No such file or directory."});
     EXPECT_NE(Stderr.find(device + ": cannot open: No such file or directory"), std::string::npos);
+}
+
+// A device in a folder whose letters code page 1252 lacks is shown as the file system names it.
+TEST_F(PortError, ADeviceNameShowsItsOwnLetters)
+{
+    const std::string device = (Folder / "zo\xC3\xAB-\xD1\x81\xD0\xB8\xD0\xBC").string();
+    SerialPort::MapPortForProcess(Com, device);
+    const std::vector<std::string> boxes = Information();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(AnsiToUtf8(boxes[0]), std::string(ComAccessText) + "\n\nCOM 1 is " + device +
+                                        ": cannot open: No such file or directory.");
+    EXPECT_NE(Stderr.find(device + ": cannot open"), std::string::npos) << Stderr;
 }
 
 // Unmapped, COM 1 is /dev/ttyUSB0.

@@ -250,11 +250,14 @@ TEST(CommDevice, ComNumbersMapToSettingsOrToUsbCableNames)
         std::system(("mkdir -p '" + path.substr(0, path.rfind('/')) + "'").c_str());
         std::FILE* file = std::fopen(path.c_str(), "w");
         ASSERT_NE(file, nullptr);
-        std::fputs("[Ports]\nCOM9=string:/dev/ttyACM2\nCOM3=/dev/ttyS0\n", file);
+        // A path in the user's home names its letters in UTF-8, as the file system does.
+        std::fputs("[Ports]\nCOM9=string:/dev/ttyACM2\nCOM3=/dev/ttyS0\nCOM4=/home/zo\xC3\xAB/\xD1\x81\xD0\xB8\xD0\xBC\n",
+                   file);
         std::fclose(file);
     }
     EXPECT_EQ(SerialPort::DevicePathFor(9), "/dev/ttyACM2");
     EXPECT_EQ(SerialPort::DevicePathFor(3), "/dev/ttyS0");
+    EXPECT_EQ(SerialPort::DevicePathFor(4), "/home/zo\xC3\xAB/\xD1\x81\xD0\xB8\xD0\xBC");
     EXPECT_EQ(SerialPort::DevicePathFor(1), "/dev/ttyUSB0");
     EXPECT_EQ(SerialPort::DevicePathFor(7), "/dev/ttyUSB6");
     SerialPort::MapPortForProcess(9, "/tmp/elsewhere");
