@@ -24,8 +24,8 @@ public:
     bool BeginDoc();  // false when the document cannot be opened
     void NewPage();
     void EndDoc();
-    // Ends the document without printing it: a print job is cancelled and
-    // a PDF file is removed.
+    // Ends the document without printing it: a print job is cancelled, and a
+    // PDF file that was there is left as it was.
     void Abort();
     bool Printing() const;
 
@@ -43,6 +43,10 @@ public:
     void TakeResolution();
 
 private:
+    // A PDF document has ended: its new file takes the named one's place, or
+    // goes; begun tells whether anything was written.
+    void FinishFile(bool keep, bool begun);
+
     struct Device;
     std::unique_ptr<Device> m_device;
 };

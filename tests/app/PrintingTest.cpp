@@ -290,9 +290,11 @@ TEST_F(PrintingTest, PrintAllPrintsEveryPrintableSheetInTreeOrder)
     StartOn(Bank0);
     PrinterSetupScript::PushPdfFile(Pdf, 210, 297);
     Main->PrintStart(1);
-    // One node per tick: the run is still going after the first sheets.
-    ASSERT_TRUE(RunUntil([&] { return !Main->IsPrinting() || fs::exists(Pdf); }, 60000));
+    // One node per tick: the run is still going after the first sheets, and
+    // the file it makes takes the PDF's name only at the end.
+    ASSERT_TRUE(RunUntil([&] { return !Main->IsPrinting() || !fs::is_empty(Folder); }, 60000));
     EXPECT_TRUE(Main->IsPrinting());
+    EXPECT_FALSE(fs::exists(Pdf));
     ASSERT_TRUE(RunUntil([&] { return !Main->IsPrinting(); }, 120000));
     EXPECT_TRUE(Form->Enabled());
 

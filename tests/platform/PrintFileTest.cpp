@@ -124,3 +124,33 @@ TEST_F(PrintFile, AnExistingFileIsReplacedOnlyAfterTheUserSaysYes)
     const std::string command = "pdftoppm -r 20 -png '" + Pdf.string() + "' '" + (Folder / "page").string() + "'";
     EXPECT_EQ(std::system(command.c_str()), 0);
 }
+
+// A print the user cancels, or one that cannot be finished, leaves the file
+// that was there; one that ends replaces it whole. No other file is left.
+TEST_F(PrintFile, ACancelledPrintKeepsTheLastOneAndAFinishedOneReplacesIt)
+{
+    TPrinter printer;
+    printer.SetOutputFileName(Pdf.string());
+    ASSERT_TRUE(printer.BeginDoc());
+    printer.Canvas()->TextOut(100, 100, "Bank 3");
+    printer.NewPage();
+    printer.Abort();
+    EXPECT_EQ(ReadWhole(Pdf), "the last print");
+    EXPECT_EQ(std::distance(fs::directory_iterator(Folder), fs::directory_iterator()), 1);
+    EXPECT_EQ(printer.OutputFileName(), Pdf.string());
+
+    ASSERT_TRUE(printer.BeginDoc());
+    printer.Canvas()->TextOut(100, 100, "Bank 3");
+    printer.EndDoc();
+    EXPECT_EQ(ReadWhole(Pdf).rfind("%PDF-", 0), 0u);
+    EXPECT_EQ(std::distance(fs::directory_iterator(Folder), fs::directory_iterator()), 1);
+    EXPECT_EQ(printer.OutputFileName(), Pdf.string());
+
+    // A new file: the cancelled print leaves none.
+    const fs::path fresh = Folder / "new.pdf";
+    printer.SetOutputFileName(fresh.string());
+    ASSERT_TRUE(printer.BeginDoc());
+    printer.Abort();
+    EXPECT_FALSE(fs::exists(fresh));
+    EXPECT_EQ(std::distance(fs::directory_iterator(Folder), fs::directory_iterator()), 1);
+}
