@@ -1,6 +1,7 @@
 // The program started as a user starts it, closed in each of the ways a user
 // closes it: it ends by itself with status 0 and keeps what was changed.
 #include "tests/e2e/E2eSession.h"
+#include "tests/e2e/ExitChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -36,14 +37,6 @@ void CloseButton(E2eSession& session)
     session.ClickCloseButton(session.MainWindow());
 }
 
-// A change that the settings keep: the font size from the View menu (150%).
-void ChangeFontSize(E2eSession& session)
-{
-    session.Key(session.MainWindow(), {"alt+v", "s", "5"});
-}
-
-const char* const FontSize150 = "FontSize%20Percentage=dword:00000096";
-
 class WaysOut : public ::testing::TestWithParam<WayOut> {};
 
 TEST_P(WaysOut, EndCleanlyAndKeepTheSettings)
@@ -52,14 +45,9 @@ TEST_P(WaysOut, EndCleanlyAndKeepTheSettings)
     options.WindowManager = GetParam().WindowManager;
     E2eSession session(options);
     ASSERT_TRUE(session.Start()) << session.Error();
-    ChangeFontSize(session);
+    e2e::ChangeFontSizeTo150(session);
     GetParam().Close(session);
-    const e2e::ExitState state = session.WaitForExit(5000);
-    if (!state.Clean())
-        session.Screenshot(std::string("WaysOut_") + GetParam().Name);
-    EXPECT_TRUE(state.Clean()) << state.Describe() << "\n" << session.DescribeWindows() << session.ProgramOutput();
-    EXPECT_FALSE(session.SanitizerReported()) << session.ProgramOutput();
-    EXPECT_NE(session.SettingsText().find(FontSize150), std::string::npos) << session.SettingsText();
+    e2e::ExpectCleanEndKeeping(session, std::string("WaysOut_") + GetParam().Name, e2e::FontSize150);
 }
 
 INSTANTIATE_TEST_SUITE_P(Program, WaysOut,

@@ -1,6 +1,7 @@
 // Each kind of window the program opens, then the program closed: it ends by
 // itself with status 0 and keeps what was changed in the run.
 #include "tests/e2e/E2eSession.h"
+#include "tests/e2e/ExitChecks.h"
 #include "tools/simulator/SimTransceiver.h"
 
 #include <gtest/gtest.h>
@@ -23,8 +24,6 @@ void PrintTo(const WindowCase& row, std::ostream* out)
 {
     *out << row.Name;
 }
-
-const char* const FontSize150 = "FontSize%20Percentage=dword:00000096";
 
 bool Came(const std::string& window, const char* what, std::string& why)
 {
@@ -139,7 +138,7 @@ TEST_P(WindowsAtExit, EndCleanlyAndKeepTheSettings)
     }
     E2eSession session(options);
     ASSERT_TRUE(session.Start()) << session.Error();
-    session.Key(session.MainWindow(), {"alt+v", "s", "5"});
+    e2e::ChangeFontSizeTo150(session);
     std::string why;
     const bool opened = GetParam().Open(session, why);
     if (!opened)
@@ -150,12 +149,7 @@ TEST_P(WindowsAtExit, EndCleanlyAndKeepTheSettings)
         EXPECT_GT(transceiver.Stats().Identifications, 0) << "the transceiver was never asked";
     }
     session.Key(session.MainWindow(), {"alt+f", "x"});
-    const e2e::ExitState state = session.WaitForExit(5000);
-    if (!state.Clean())
-        session.Screenshot(std::string("WindowsAtExit_") + GetParam().Name);
-    EXPECT_TRUE(state.Clean()) << state.Describe() << "\n" << session.DescribeWindows() << session.ProgramOutput();
-    EXPECT_FALSE(session.SanitizerReported()) << session.ProgramOutput();
-    EXPECT_NE(session.SettingsText().find(FontSize150), std::string::npos) << session.SettingsText();
+    e2e::ExpectCleanEndKeeping(session, std::string("WindowsAtExit_") + GetParam().Name, e2e::FontSize150);
 }
 
 INSTANTIATE_TEST_SUITE_P(Program, WindowsAtExit,
