@@ -52,6 +52,22 @@ bool PressPrint(QWidget* modal)
     return true;
 }
 
+// Answers the question box once it is up, keeping its text; then runs `after`.
+void AnswerTheQuestion(QMessageBox::StandardButton answer, std::string& question,
+                       std::function<void()> after = {})
+{
+    WhenModal([answer, &question, after](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        if (!box)
+            return false;
+        question = box->text().toStdString();
+        box->button(answer)->click();
+        if (after)
+            after();
+        return true;
+    });
+}
+
 class PrintFile : public ::testing::Test {
 protected:
     void SetUp() override
@@ -83,19 +99,13 @@ TEST_F(PrintFile, AnExistingFileIsReplacedOnlyAfterTheUserSaysYes)
 
     // No: the set-up dialog stays for another choice; the user then cancels it.
     WhenModal(PressPrint);
-    WhenModal([&](QWidget* modal) {
-        auto* box = qobject_cast<QMessageBox*>(modal);
-        if (!box)
-            return false;
-        question = box->text().toStdString();
-        box->button(QMessageBox::No)->click();
+    AnswerTheQuestion(QMessageBox::No, question, [] {
         WhenModal([](QWidget* again) {
             auto* dialog = qobject_cast<QPrintDialog*>(again);
             if (dialog)
                 dialog->reject();
             return dialog != nullptr;
         });
-        return true;
     });
     EXPECT_FALSE(TPrinterSetupDialog().Execute(&printer));
     EXPECT_NE(question.find(Pdf.string()), std::string::npos) << question;
@@ -105,14 +115,7 @@ TEST_F(PrintFile, AnExistingFileIsReplacedOnlyAfterTheUserSaysYes)
     // Yes: the print goes on and the file becomes the new document.
     question.clear();
     WhenModal(PressPrint);
-    WhenModal([&](QWidget* modal) {
-        auto* box = qobject_cast<QMessageBox*>(modal);
-        if (!box)
-            return false;
-        question = box->text().toStdString();
-        box->button(QMessageBox::Yes)->click();
-        return true;
-    });
+    AnswerTheQuestion(QMessageBox::Yes, question);
     ASSERT_TRUE(TPrinterSetupDialog().Execute(&printer));
     EXPECT_FALSE(question.empty());
     ASSERT_TRUE(printer.BeginDoc());
