@@ -7,11 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
-#include <thread>
 
 namespace {
 
@@ -69,17 +68,23 @@ std::string Describe(const Geometry& g)
            std::to_string(g.Y);
 }
 
-// The window's frame once the window system is done with it: the same twice in a row.
+// The window's frame once the window system is done with it: framed, when
+// there is a window manager, and the same twice in a row.
 Geometry SettledFrame(const E2eSession& session, const std::string& window)
 {
-    Geometry last = session.FrameGeometry(window);
-    for (int i = 0; i < 40; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        Geometry now = session.FrameGeometry(window);
-        if (Same(now, last) && now.Width > 0)
-            return now;
-        last = now;
-    }
+    const bool windowManager = session.Tool({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}).Output.find("window id #") !=
+                               std::string::npos;
+    Geometry last;  // none yet: two reads, 100 ms apart, at the least
+    E2eSession::WaitUntil(
+        [&] {
+            const Geometry now = session.FrameGeometry(window);
+            const bool framed =
+                !windowManager || session.Property(window, "_NET_FRAME_EXTENTS").find('=') != std::string::npos;
+            const bool settled = framed && Same(now, last) && now.Width > 0;
+            last = now;
+            return settled;
+        },
+        E2eSession::StateTimeoutMs, 100);
     return last;
 }
 
@@ -141,7 +146,7 @@ TEST_P(Placement, NoPlaceOfTheProgramsIsHintedAndOnlyTheSizeIsTaken)
 TEST_P(Placement, TheAboutBoxIsCentredOverTheMainWindow)
 {
     session->Key(window, {"alt+h", "a"});
-    const std::string about = session->WaitForWindow("^About Mavrel$", 5000);
+    const std::string about = session->WaitForWindow("^About Mavrel$");
     ASSERT_FALSE(about.empty()) << session->DescribeWindows();
     const Geometry box = SettledFrame(*session, about);
     // Halves are rounded, and the box may be centred before its frame is known.
@@ -154,7 +159,7 @@ TEST_P(Placement, TheAboutBoxIsCentredOverTheMainWindow)
 TEST_P(Placement, TheBoundsKeptAtExitAreWhereTheWindowWas)
 {
     session->Key(window, {"alt+f", "x"});
-    const e2e::ExitState state = session->WaitForExit(5000);
+    const e2e::ExitState state = session->WaitForExit();
     ASSERT_TRUE(state.Clean()) << state.Describe() << "\n" << session->ProgramOutput();
     const std::string settings = session->SettingsText();
     int left = 0, top = 0, width = 0, height = 0;
