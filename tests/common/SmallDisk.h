@@ -15,7 +15,8 @@ namespace FileTestSupport {
 
 class SmallDisk {
 public:
-    explicit SmallDisk(size_t bytes)
+    // With `files` given, it holds no more files and folders than that, its root among them.
+    explicit SmallDisk(size_t bytes, size_t files = 0)
     {
         if (geteuid() != 0) {
             Why = "not root";
@@ -26,7 +27,9 @@ public:
             Why = std::string("no folder: ") + std::strerror(errno);
             return;
         }
-        const std::string options = "size=" + std::to_string(bytes) + ",mode=0755";
+        std::string options = "size=" + std::to_string(bytes) + ",mode=0755";
+        if (files > 0)
+            options += ",nr_inodes=" + std::to_string(files);
         if (mount("tmpfs", pattern, "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) != 0) {
             Why = std::string("no tmpfs: ") + std::strerror(errno);
             rmdir(pattern);
