@@ -9,7 +9,9 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -324,4 +326,24 @@ TEST_F(PrintFile, APrintThatCannotStartLeavesNoNewFile)
     EXPECT_EQ(Names(Folder), std::vector<std::string>{"sheets.pdf"});
     EXPECT_EQ(ReadWhole(Pdf), "the last print");
     EXPECT_EQ(printer.OutputFileName(), Pdf.string());
+}
+
+// A device named as the output file takes the print as Qt writes it: a new
+// file renamed over it would put a plain file in the device's place.
+TEST_F(PrintFile, ADeviceNamedAsTheFileTakesThePrintAndStaysADevice)
+{
+    const fs::path device = Folder / "null.pdf";
+    if (mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+        GTEST_SKIP() << "no device may be made here";
+    const int fd = open(device.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+        GTEST_SKIP() << "devices do not open here";
+    close(fd);
+    TPrinter printer;
+    printer.SetOutputFileName(device.string());
+    ASSERT_TRUE(printer.BeginDoc());
+    printer.Canvas()->TextOut(100, 100, "Bank 3");
+    EXPECT_TRUE(printer.EndDoc());
+    EXPECT_TRUE(fs::is_character_file(device));
+    EXPECT_EQ(Names(Folder), (std::vector<std::string>{"null.pdf", "sheets.pdf"}));
 }
