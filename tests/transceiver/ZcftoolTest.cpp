@@ -5,10 +5,12 @@
 #include "TempFolder.h"
 #include "TransceiverTestSupport.h"
 
+#include "tests/common/FileTestSupport.h"
 #include "tests/common/ToolRun.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -32,6 +34,15 @@ protected:
     }
 
     std::string Quoted(const std::string& path) { return "'" + path + "'"; }
+
+    // A folder of the test's own in the test's folder, which other users may enter.
+    std::string MakeFolder(const std::string& name)
+    {
+        chmod(Folder.Path.c_str(), 0755);
+        const std::string folder = Folder.File(name);
+        std::filesystem::create_directory(folder);
+        return folder;
+    }
 
     RadioOptionsGuard Guard;
     TempFolder Folder;
@@ -129,6 +140,60 @@ TEST_F(Zcftool, WriteWantsExactly4096Bytes)
     EXPECT_EQ(RunTool("write " + Quoted(out) + " < " + Quoted(shortInput)).Status, 1);
     EXPECT_EQ(RunTool("bogus x").Status, 2);
     EXPECT_EQ(Folder.Count(), 2); // in.bin and short.bin; nothing written
+}
+
+namespace {
+
+int CountIn(const std::string& folder)
+{
+    int n = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder))
+        ++n;
+    return n;
+}
+
+ChildSetup AsNobody(const std::string& input, rlim_t fileSizeLimit = RLIM_INFINITY)
+{
+    ChildSetup setup;
+    setup.Input = input;
+    setup.FileSizeLimit = fileSizeLimit;
+    setup.User = FileTestSupport::Nobody;
+    setup.Group = FileTestSupport::NoGroup;
+    return setup;
+}
+
+}  // namespace
+
+// Past a file size limit a write fails as on a full disk; the tool, started as
+// from a shell after `ulimit -f 8`, says so and ends, the old file is as it
+// was and nothing is left beside it, by either way of saving.
+TEST_F(Zcftool, AWritePastTheFileSizeLimitKeepsTheOldFile)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only a privileged process may run the tool as another user";
+    const struct {
+        const char* What;
+        const char* FolderName;
+        mode_t FolderMode;
+    } cases[] = {
+        {"a folder the user may write (a new file and a rename)", "open", 0755},
+        {"a folder without write permission (in place)", "locked", 0555},
+    };
+    const std::string old = "46380001\r\n#precious\r\n";
+    for (const auto& c : cases) {
+        const std::string folder = MakeFolder(c.FolderName);
+        const std::string name = Folder.Write(std::string(c.FolderName) + "/keep.zcf", old);
+        ASSERT_EQ(chown(name.c_str(), FileTestSupport::Nobody, FileTestSupport::NoGroup), 0);
+        ASSERT_EQ(chown(folder.c_str(), FileTestSupport::Nobody, FileTestSupport::NoGroup), 0);
+        ASSERT_EQ(chmod(folder.c_str(), c.FolderMode), 0);
+
+        const ToolRun run = RunChild({ZCFTOOL_PATH, "write", name}, AsNobody(Input, 8192));
+        EXPECT_EQ(run.Signal, 0) << c.What << ": ended by signal " << run.Signal;
+        EXPECT_EQ(run.Status, 1) << c.What;
+        EXPECT_NE(run.Out.find("FE_FileAccess"), std::string::npos) << c.What << ": " << run.Out;
+        EXPECT_TRUE(TempFolder::Read(name) == old) << c.What << ": " << TempFolder::Read(name).size() << " bytes";
+        EXPECT_EQ(CountIn(folder), 1) << c.What << ": something was left beside the file";
+    }
 }
 
 #endif
