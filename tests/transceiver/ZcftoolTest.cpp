@@ -35,6 +35,16 @@ protected:
 
     std::string Quoted(const std::string& path) { return "'" + path + "'"; }
 
+    // The tool's data file of the input, written where nothing stands in its way.
+    std::string NewContents()
+    {
+        const std::string out = Folder.File("expected.zcf");
+        EXPECT_EQ(RunTool("write " + Quoted(out) + " < " + Quoted(Input)).Status, 0);
+        const std::string text = TempFolder::Read(out);
+        std::filesystem::remove(out);
+        return text;
+    }
+
     // A folder of the test's own in the test's folder, which other users may enter.
     std::string MakeFolder(const std::string& name)
     {
@@ -152,6 +162,13 @@ int CountIn(const std::string& folder)
     return n;
 }
 
+struct stat StatOf(const std::string& name)
+{
+    struct stat info {};
+    EXPECT_EQ(stat(name.c_str(), &info), 0) << name;
+    return info;
+}
+
 ChildSetup AsNobody(const std::string& input, rlim_t fileSizeLimit = RLIM_INFINITY)
 {
     ChildSetup setup;
@@ -193,6 +210,65 @@ TEST_F(Zcftool, AWritePastTheFileSizeLimitKeepsTheOldFile)
         EXPECT_NE(run.Out.find("FE_FileAccess"), std::string::npos) << c.What << ": " << run.Out;
         EXPECT_TRUE(TempFolder::Read(name) == old) << c.What << ": " << TempFolder::Read(name).size() << " bytes";
         EXPECT_EQ(CountIn(folder), 1) << c.What << ": something was left beside the file";
+    }
+}
+
+// A save by a user who may write the file and its folder keeps the rename
+// only where it loses nothing; where the new file would change hands or the
+// old one has other names, the old file is written in place. A file that may
+// be written but not read cannot be, and still goes by the rename.
+TEST_F(Zcftool, WriteKeepsTheOwnerAndEveryHardLinkOfTheFile)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only a privileged process may run the tool as another user";
+    const std::string expected = NewContents();
+    const uid_t daemonUser = 1;
+    const gid_t daemonGroup = 1;
+    const struct {
+        const char* What;
+        uid_t Owner;
+        gid_t Group;
+        mode_t Mode;
+        bool SecondLink;
+        bool InPlace;
+    } cases[] = {
+        {"another user's file with a second link", daemonUser, daemonGroup, 0666, true, true},
+        {"another user's file", daemonUser, daemonGroup, 0666, false, true},
+        {"the user's file in a group the user is not in", FileTestSupport::Nobody, daemonGroup, 0666, false, true},
+        {"the user's file with a second link", FileTestSupport::Nobody, FileTestSupport::NoGroup, 0644, true, true},
+        {"the user's own file", FileTestSupport::Nobody, FileTestSupport::NoGroup, 0644, false, false},
+        {"another user's file that may be written but not read", daemonUser, daemonGroup, 0222, false, false},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        // A folder anyone may write, without the sticky bit.
+        const std::string folder = MakeFolder("shared" + std::to_string(n++));
+        ASSERT_EQ(chmod(folder.c_str(), 0777), 0);
+        const std::string name = folder + "/data.zcf";
+        const std::string other = folder + "/other.zcf";
+        Folder.Write(name.substr(Folder.Path.size() + 1), "46380001\r\n#old\r\n");
+        ASSERT_EQ(chown(name.c_str(), c.Owner, c.Group), 0);
+        ASSERT_EQ(chmod(name.c_str(), c.Mode), 0);
+        if (c.SecondLink)
+            std::filesystem::create_hard_link(name, other);
+        const struct stat before = StatOf(name);
+
+        const ToolRun run = RunChild({ZCFTOOL_PATH, "write", name}, AsNobody(Input));
+        ASSERT_EQ(run.Status, 0) << c.What << ": " << run.Out;
+        EXPECT_TRUE(TempFolder::Read(name) == expected) << c.What;
+        const struct stat after = StatOf(name);
+        EXPECT_EQ(after.st_mode, before.st_mode) << c.What;
+        EXPECT_EQ(CountIn(folder), c.SecondLink ? 2 : 1) << c.What << ": something was left beside the file";
+        if (!c.InPlace) {
+            EXPECT_NE(after.st_ino, before.st_ino) << c.What << ": not replaced by a rename";
+            continue;
+        }
+        EXPECT_EQ(after.st_ino, before.st_ino) << c.What;
+        EXPECT_EQ(after.st_uid, c.Owner) << c.What;
+        EXPECT_EQ(after.st_gid, c.Group) << c.What;
+        if (c.SecondLink) {
+            EXPECT_TRUE(TempFolder::Read(other) == expected) << c.What << ": the other name kept the old contents";
+        }
     }
 }
 
