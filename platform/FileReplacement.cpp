@@ -235,7 +235,15 @@ bool TFileReplacement::WriteInPlace(int fd, const std::string& contents)
     std::string old;
     if (!ReadAll(fd, old))
         return false;  // nothing written yet
-    if (WriteAll(fd, contents.data(), contents.size()) && ftruncate(fd, static_cast<off_t>(contents.size())) == 0 &&
+    // Over the whole old length in one write, so that no moment leaves the
+    // new contents followed by the old tail.
+    std::string padded = contents;
+    if (Filler && old.size() > contents.size()) {
+        const std::string filler = Filler(old.size() - contents.size());
+        if (filler.size() == old.size() - contents.size())
+            padded += filler;
+    }
+    if (WriteAll(fd, padded.data(), padded.size()) && ftruncate(fd, static_cast<off_t>(contents.size())) == 0 &&
         fsync(fd) == 0)
         return true;
     // Whatever part of the new contents went in, the old bytes go back over it.

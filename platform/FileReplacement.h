@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <string>
 
 // A file written in the place of another so that a failure never leaves less
@@ -20,6 +21,12 @@
 // see the new contents. A file that may be written but not read is still
 // replaced by the rename where the folder allows it.
 //
+// In place, the new contents go over the old ones at no less than the old
+// length, the rest filled by the caller's filler (see SetFiller), and the
+// file is cut to the new length only then: a process killed in between
+// leaves the new contents and filler, never the new contents followed by the
+// old file's tail.
+//
 // A symbolic link is followed to the file it names, which is the one
 // replaced, so the link stays a link.
 class TFileReplacement {
@@ -37,6 +44,10 @@ public:
     // The file that is replaced: the target with its links followed.
     const std::string& TargetName() const { return Target; }
 
+    // Bytes that the format of the contents ignores when they follow them,
+    // exactly as many as asked for: what pads a write in place.
+    void SetFiller(std::function<std::string(size_t length)> filler) { Filler = std::move(filler); }
+
     // Writes the new contents, syncs them and puts them in the target's place.
     // False on any failure; the target then holds its old contents.
     bool Commit();
@@ -52,4 +63,5 @@ private:
     char* Buffer = nullptr;
     size_t BufferSize = 0;
     std::FILE* Stream = nullptr;
+    std::function<std::string(size_t)> Filler;
 };

@@ -10,11 +10,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
+#include <sys/ptrace.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 
 #ifdef ZCFTOOL_PATH
+
+extern char** environ;
 
 namespace {
 
@@ -268,6 +274,185 @@ TEST_F(Zcftool, WriteKeepsTheOwnerAndEveryHardLinkOfTheFile)
         EXPECT_EQ(after.st_gid, c.Group) << c.What;
         if (c.SecondLink) {
             EXPECT_TRUE(TempFolder::Read(other) == expected) << c.What << ": the other name kept the old contents";
+        }
+    }
+}
+
+namespace {
+
+// The calls that take a file as their first argument and may change it.
+bool ChangesAFile(long call)
+{
+    return call == SYS_write || call == SYS_pwrite64 || call == SYS_writev || call == SYS_pwritev ||
+           call == SYS_pwritev2 || call == SYS_ftruncate || call == SYS_fsync || call == SYS_fdatasync ||
+           call == SYS_close;
+}
+
+// The built tool run under a tracer, which stops it at the entry of each
+// system call. Its calls are counted from the first that changes `target`;
+// killed at the entry of call number KillAt (from 0), so that neither this
+// call nor any after it runs. With -1 it runs to its end.
+struct TracedRun {
+    std::vector<long> Calls;      // the numbers of the calls it entered, in order
+    std::vector<bool> OnTarget;   // for each: whether it was made on the target
+    bool Killed = false;
+    int Status = -1;              // the exit status when it ended by itself
+};
+
+TracedRun RunTraced(const std::vector<std::string>& argv, const ChildSetup& setup, const std::string& target,
+                    long killAt = -1)
+{
+    TracedRun run;
+    std::vector<std::string> args = argv;
+    // LeakSanitizer cannot work in a traced process; the rest of a sanitized build can.
+    std::vector<std::string> env;
+    for (char** entry = environ; *entry; ++entry)
+        if (std::strncmp(*entry, "ASAN_OPTIONS=", 13) != 0)
+            env.emplace_back(*entry);
+    env.emplace_back("ASAN_OPTIONS=detect_leaks=0");
+    std::vector<char*> argp, envp;
+    for (std::string& arg : args)
+        argp.push_back(arg.data());
+    argp.push_back(nullptr);
+    for (std::string& entry : env)
+        envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    const int input = open(setup.Input.c_str(), O_RDONLY | O_CLOEXEC);
+    const int nothing = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    const pid_t child = fork();
+    if (child == 0) {
+        if (input < 0 || dup2(input, 0) < 0 || dup2(nothing, 1) < 0 || dup2(nothing, 2) < 0)
+            _exit(127);
+        if (setup.User != 0 && (setgroups(0, nullptr) != 0 || setgid(setup.Group) != 0 || setuid(setup.User) != 0))
+            _exit(127);
+        std::signal(SIGXFSZ, SIG_DFL);
+        if (ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0)
+            _exit(127);
+        execve(argp[0], argp.data(), envp.data());
+        _exit(127);
+    }
+    close(input);
+    close(nothing);
+    int status = 0;
+    const auto abandon = [&] {
+        if (child > 0) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+        }
+        return run;
+    };
+    const auto onTarget = [&](const __ptrace_syscall_info& info) {
+        if (!ChangesAFile(static_cast<long>(info.entry.nr)))
+            return false;
+        const std::string fd = "/proc/" + std::to_string(child) + "/fd/" + std::to_string(info.entry.args[0]);
+        std::error_code error;
+        return std::filesystem::read_symlink(fd, error) == target;
+    };
+    // The first stop comes after the exec.
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFSTOPPED(status) ||
+        ptrace(PTRACE_SETOPTIONS, child, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL) != 0)
+        return abandon();
+    int pass = 0;
+    for (;;) {
+        if (ptrace(PTRACE_SYSCALL, child, nullptr, pass) != 0 || waitpid(child, &status, 0) != child)
+            return abandon();
+        pass = 0;
+        if (WIFEXITED(status)) {
+            run.Status = WEXITSTATUS(status);
+            return run;
+        }
+        if (WIFSIGNALED(status))
+            return run;
+        if (WSTOPSIG(status) != (SIGTRAP | 0x80)) {
+            pass = WSTOPSIG(status);  // a signal of its own, handed on
+            continue;
+        }
+        __ptrace_syscall_info info {};
+        if (ptrace(PTRACE_GET_SYSCALL_INFO, child, sizeof info, &info) <= 0 || info.op != PTRACE_SYSCALL_INFO_ENTRY)
+            continue;
+        const bool changesTarget = onTarget(info);
+        if (run.Calls.empty() && !changesTarget)
+            continue;
+        if (static_cast<long>(run.Calls.size()) == killAt) {
+            run.Killed = true;
+            return abandon();
+        }
+        run.Calls.push_back(static_cast<long>(info.entry.nr));
+        run.OnTarget.push_back(changesTarget);
+    }
+}
+
+// A data file of `text`'s memory that is `length` bytes long: comment lines
+// after its last line.
+std::string Lengthened(std::string text, size_t length)
+{
+    while (text.size() < length) {
+        const size_t rest = length - text.size();
+        const size_t line = rest > 103 ? 100 : rest;
+        if (line < 3)
+            return text;  // too short for a line: the caller sees the length
+        text += "#" + std::string(line - 3, 'o') + "\r\n";
+    }
+    return text;
+}
+
+}  // namespace
+
+// A save in place killed at any moment, at the entry of any system call from
+// its first change of the file to the one after its last, leaves a file that
+// reads back as the old memory or the new one, for old files a little or much
+// longer than the new contents.
+TEST_F(Zcftool, AWriteInPlaceKilledAtAnyMomentLeavesTheOldOrTheNewMemory)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only a privileged process may run the tool as another user";
+    const std::string expected = NewContents();
+    const std::string newDump = RunTool("dump " + Quoted(Folder.Write("new.zcf", expected))).Out;
+    cmcEeprom oldMemory;
+    oldMemory.Assign(Default);
+    PutText(oldMemory, 0xFA0, "Old memory      ");
+    oldMemory.SetByte(0x123, 0x5A);
+    const std::string oldInput =
+        Folder.Write("old.bin", std::string(reinterpret_cast<const char*>(oldMemory.GetData()), 0x1000));
+    const std::string oldShort = Folder.File("old.zcf");
+    ASSERT_EQ(RunTool("write " + Quoted(oldShort) + " < " + Quoted(oldInput)).Status, 0);
+    const std::string oldDump = RunTool("dump " + Quoted(oldShort)).Out;
+    ASSERT_NE(oldDump, newDump);
+
+    const std::string folder = MakeFolder("locked");
+    const std::string name = folder + "/data.zcf";
+    ASSERT_EQ(chown(folder.c_str(), FileTestSupport::Nobody, FileTestSupport::NoGroup), 0);
+    ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
+    // The root of the test writes the old file through the locked folder.
+    auto putOld = [&](const std::string& old) {
+        std::ofstream(name, std::ios::binary | std::ios::trunc) << old;
+        return chown(name.c_str(), FileTestSupport::Nobody, FileTestSupport::NoGroup) == 0;
+    };
+    const std::vector<std::string> arguments = {ZCFTOOL_PATH, "write", name};
+    for (size_t longer : {1, 2, 3, 5000}) {
+        const std::string old = Lengthened(TempFolder::Read(oldShort), expected.size() + longer);
+        ASSERT_EQ(old.size(), expected.size() + longer);
+        ASSERT_TRUE(putOld(old));
+        const ino_t inode = StatOf(name).st_ino;
+        const TracedRun whole = RunTraced(arguments, AsNobody(Input), name);
+        ASSERT_EQ(whole.Status, 0) << longer;
+        ASSERT_TRUE(TempFolder::Read(name) == expected) << longer;
+        ASSERT_EQ(StatOf(name).st_ino, inode) << longer << ": not written in place";
+
+        // Every moment from before its first change of the file to after its last.
+        long last = static_cast<long>(whole.Calls.size()) - 1;
+        while (last > 0 && !whole.OnTarget[size_t(last)])
+            --last;
+        ASSERT_GE(last, 0) << "no change of the file seen";
+        for (long at = 0; at <= last + 1 && at < static_cast<long>(whole.Calls.size()); ++at) {
+            ASSERT_TRUE(putOld(old));
+            const TracedRun killed = RunTraced(arguments, AsNobody(Input), name, at);
+            ASSERT_TRUE(killed.Killed) << at;
+            const std::string check = RunTool("check " + Quoted(name)).Out;
+            const std::string dump = RunTool("dump " + Quoted(name)).Out;
+            EXPECT_EQ(check, "FE_None\n") << longer << " bytes longer, killed before call " << at
+                                           << " of the save (system call " << whole.Calls[size_t(at)] << ")";
+            EXPECT_TRUE(dump == oldDump || dump == newDump) << longer << ", before call " << at;
         }
     }
 }
