@@ -62,6 +62,13 @@ void TakeOverAttributes(int fd, const struct stat* old)
     fchmod(fd, old->st_mode & 07777);
 }
 
+// A new file renamed over the old one would give it another owner or group.
+bool KeepsOwnerAndGroup(int fd, const struct stat& old)
+{
+    struct stat info {};
+    return fstat(fd, &info) == 0 && info.st_uid == old.st_uid && info.st_gid == old.st_gid;
+}
+
 // The folder may not get a new file, or the old file may not be replaced by
 // a rename (a sticky folder and another user's file, a file mounted on its
 // own): writing the old file in place may still be allowed.
@@ -135,18 +142,31 @@ TFileReplacement::TFileReplacement(const std::string& target) : Target(FollowLin
     if (exists && (!S_ISREG(old.st_mode) || faccessat(AT_FDCWD, Target.c_str(), W_OK, AT_EACCESS) != 0))
         return;
 
-    std::string pattern = FolderOf(Target) + "/.~XXXXXX";
-    const int fd = mkostemp(pattern.data(), O_CLOEXEC);
-    if (fd >= 0) {
-        TempFd = fd;
-        TempName = pattern;
-        TakeOverAttributes(fd, exists ? &old : nullptr);
-    } else if (exists && RefusesNewFile(errno)) {
+    // The old file's other names would keep the old contents after a rename.
+    if (exists && old.st_nlink > 1)
         TargetFd = OpenInPlace(Target);
-        if (TargetFd < 0)
+    if (TargetFd < 0) {
+        std::string pattern = FolderOf(Target) + "/.~XXXXXX";
+        const int fd = mkostemp(pattern.data(), O_CLOEXEC);
+        if (fd >= 0) {
+            TempFd = fd;
+            TempName = pattern;
+            TakeOverAttributes(fd, exists ? &old : nullptr);
+            if (exists && !KeepsOwnerAndGroup(fd, old))
+                TargetFd = OpenInPlace(Target);
+            if (TargetFd >= 0) {
+                close(TempFd);
+                TempFd = -1;
+                unlink(TempName.c_str());
+                TempName.clear();
+            }
+        } else if (exists && RefusesNewFile(errno)) {
+            TargetFd = OpenInPlace(Target);
+            if (TargetFd < 0)
+                return;
+        } else {
             return;
-    } else {
-        return;
+        }
     }
     // Collected in memory, so that a write in place can begin only when all
     // of the new contents are there.
@@ -215,7 +235,15 @@ bool TFileReplacement::WriteInPlace(int fd, const std::string& contents)
     std::string old;
     if (!ReadAll(fd, old))
         return false;  // nothing written yet
-    if (WriteAll(fd, contents.data(), contents.size()) && ftruncate(fd, static_cast<off_t>(contents.size())) == 0 &&
+    // Over the whole old length in one write, so that no moment leaves the
+    // new contents followed by the old tail.
+    std::string padded = contents;
+    if (Filler && old.size() > contents.size()) {
+        const std::string filler = Filler(old.size() - contents.size());
+        if (filler.size() == old.size() - contents.size())
+            padded += filler;
+    }
+    if (WriteAll(fd, padded.data(), padded.size()) && ftruncate(fd, static_cast<off_t>(contents.size())) == 0 &&
         fsync(fd) == 0)
         return true;
     // Whatever part of the new contents went in, the old bytes go back over it.

@@ -159,7 +159,7 @@ std::string E2eSession::SettingsText() const
 }
 
 pid_t E2eSession::Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
-                        const std::string& logPath, int keepFd) const
+                        const std::string& logPath, int keepFd, rlim_t fileSizeLimit) const
 {
     std::vector<std::string> args = argv;
     std::vector<std::string> env = environment;
@@ -177,6 +177,14 @@ pid_t E2eSession::Spawn(const std::vector<std::string>& argv, const std::vector<
         dup2(log, 1);
         dup2(log, 2);
         InChild(keepFd);
+        if (fileSizeLimit != RLIM_INFINITY) {
+            std::signal(SIGXFSZ, SIG_DFL);
+            rlimit limit{};
+            getrlimit(RLIMIT_FSIZE, &limit);
+            limit.rlim_cur = fileSizeLimit;
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+                _exit(126);
+        }
         execvpe(argp[0], argp.data(), envp.data());
         _exit(127);
     }
@@ -277,7 +285,7 @@ bool E2eSession::StartProgram()
         std::erase_if(env, [&](const std::string& entry) { return entry.rfind(name, 0) == 0; });
         env.push_back(extra);
     }
-    m_program = Spawn(argv, env, m_folder + "/program.log");
+    m_program = Spawn(argv, env, m_folder + "/program.log", -1, m_options.FileSizeLimit);
     if (m_program <= 0) {
         m_error = "the program did not start";
         return false;

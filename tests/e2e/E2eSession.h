@@ -5,6 +5,7 @@
 // folders, real X11 input through xdotool, and its end watched from outside.
 
 #include <string>
+#include <sys/resource.h>
 #include <sys/types.h>
 #include <vector>
 
@@ -35,6 +36,9 @@ struct SessionOptions {
     std::vector<std::string> Arguments;   // program arguments after its path
     std::vector<std::string> Environment; // extra NAME=value for the program, over inherited ones
     int ScreenWidth = 1280, ScreenHeight = 1024;
+    // The program's file size limit in bytes, as `ulimit -f` sets it, with
+    // SIGXFSZ at its default whatever the test process does.
+    rlim_t FileSizeLimit = RLIM_INFINITY;
 };
 
 class E2eSession {
@@ -108,7 +112,7 @@ private:
     bool StartWindowManager();
     bool StartProgram();
     pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
-                const std::string& logPath, int keepFd = -1) const;
+                const std::string& logPath, int keepFd = -1, rlim_t fileSizeLimit = RLIM_INFINITY) const;
     std::vector<std::string> BaseEnvironment() const;
 
     SessionOptions m_options;

@@ -5,6 +5,7 @@
 #include "clone/CloneLink.h"
 #include "clone/cmcCloneDrv.h"
 #include "platform/Application.h"
+#include "platform/FileSizeSignal.h"
 #include "platform/SerialPort.h"
 #include "platform/Tick.h"
 #include "transceiver/cmcEeprom.h"
@@ -100,6 +101,7 @@ void OnIdentified(void* data, dst_CDrv_Result* result)
 
 int main(int argc, char** argv)
 {
+    IgnoreFileSizeSignal();
     Probe* probe = nullptr;
     std::string device;
     int port = 0;

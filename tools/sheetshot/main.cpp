@@ -13,6 +13,7 @@
 #include "platform/Application.h"
 #include "platform/Canvas.h"
 #include "platform/ControlPicture.h"
+#include "platform/FileSizeSignal.h"
 #include "platform/Form.h"
 #include "platform/ImageList.h"
 #include "platform/Printer.h"
@@ -103,6 +104,7 @@ bool WritePrinted(const std::string& reference, const std::string& path, TImageL
 
 int main(int argc, char** argv)
 {
+    IgnoreFileSizeSignal();
     if (argc < 3) {
         std::fprintf(stderr, "usage: sheetshot KEY OUT.png [OUT.pdf]\n");
         return 2;
