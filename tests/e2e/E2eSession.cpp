@@ -279,7 +279,12 @@ bool E2eSession::StartProgram()
     argv.insert(argv.end(), m_options.Arguments.begin(), m_options.Arguments.end());
     std::vector<std::string> env = BaseEnvironment();
     env.push_back("QT_QPA_PLATFORM=xcb");
-    env.insert(env.end(), m_options.Environment.begin(), m_options.Environment.end());
+    // An extra variable takes the place of one the program would inherit.
+    for (const std::string& extra : m_options.Environment) {
+        const std::string name = extra.substr(0, extra.find('=') + 1);
+        std::erase_if(env, [&](const std::string& entry) { return entry.rfind(name, 0) == 0; });
+        env.push_back(extra);
+    }
     m_program = Spawn(argv, env, m_folder + "/program.log", -1, m_options.FileSizeLimit);
     if (m_program <= 0) {
         m_error = "the program did not start";

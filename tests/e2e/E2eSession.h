@@ -34,7 +34,7 @@ struct SessionOptions {
     bool WindowManager = false;           // run openbox on the display
     std::string Settings;                 // Mavrel.ini contents to start from; empty: none
     std::vector<std::string> Arguments;   // program arguments after its path
-    std::vector<std::string> Environment; // extra NAME=value for the program
+    std::vector<std::string> Environment; // extra NAME=value for the program, over inherited ones
     int ScreenWidth = 1280, ScreenHeight = 1024;
     // The program's file size limit in bytes, as `ulimit -f` sets it, with
     // SIGXFSZ at its default whatever the test process does.

@@ -97,8 +97,7 @@ bool WritePrinted(const std::string& reference, const std::string& path, TImageL
         y += grid->RowHeights(r);
     }
     sheet.reset();
-    printer.EndDoc();
-    return true;
+    return printer.EndDoc();
 }
 
 }  // namespace
