@@ -4,6 +4,7 @@
 // (Xvfb, optionally with a window manager), its own settings and runtime
 // folders, real X11 input through xdotool, and its end watched from outside.
 
+#include <functional>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -35,6 +36,9 @@ struct SessionOptions {
     std::vector<std::string> Arguments;   // program arguments after its path
     std::vector<std::string> Environment; // extra NAME=value for the program
     int ScreenWidth = 1280, ScreenHeight = 1024;
+    // Called with SettingsPath(), its folder made, before the program starts:
+    // to put there what is not a plain file.
+    std::function<void(const std::string& settingsPath)> PrepareSettings;
 };
 
 class E2eSession {

@@ -2,14 +2,22 @@
 #include "environ/indEnviron.h"
 #include "tests/environ/EnvironTestSupport.h"
 
+#include "tests/common/FileTestSupport.h"
+
 #include "platform/Screen.h"
 #include "platform/Settings.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -369,6 +377,77 @@ TEST_F(EnvironLoad, AMissingDwordGivesAllDefaultsAMissingStringReadsEmpty)
     ExpectDefaultSettings(*e);
     EXPECT_EQ(e->OptM, 9);
 }
+
+struct OtherKindCase {
+    const char* name;
+    std::function<bool(const std::string& path)> make;
+    const char* kind;
+};
+
+void PrintTo(const OtherKindCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class EnvironOtherKind : public EnvironLoad, public ::testing::WithParamInterface<OtherKindCase> {
+protected:
+    // Its name is known before it is made: finding it must not open it.
+    void SetUp() override
+    {
+        EnvironLoad::SetUp();
+        Path = FileName();
+    }
+    void TearDown() override
+    {
+        std::remove(Path.c_str());
+        std::filesystem::remove_all(Path + ".target");
+        EnvironLoad::TearDown();
+    }
+    std::string Path;
+};
+
+TEST_P(EnvironOtherKind, GivesAllDefaultsAndIsLeftAsItIs)
+{
+    const std::string path = Path;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    ASSERT_TRUE(GetParam().make(path));
+    struct stat before {};
+    ASSERT_EQ(lstat(path.c_str(), &before), 0);
+    ::testing::internal::CaptureStderr();
+    {
+        // Should the reader wait for a writer of the FIFO, one comes: the test fails, not hangs.
+        FileTestSupport::Watchdog watchdog([path] { FileTestSupport::ReleaseFifoReader(path); });
+        {
+            auto e = Make();
+            ExpectDefaultSettings(*e);
+            EXPECT_EQ(e->OptM, 9);
+            e->FontSizePercentage = 150;
+        }
+        watchdog.Stop();
+        EXPECT_FALSE(watchdog.Fired()) << "the settings were read from the FIFO";
+    }
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    struct stat after {};
+    ASSERT_EQ(lstat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(said, "The settings were not saved: " + path + " is " + GetParam().kind + ", not a regular file.\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, EnvironOtherKind,
+                         ::testing::Values(OtherKindCase{"Fifo",
+                                                         [](const std::string& path) {
+                                                             return mkfifo(path.c_str(), 0600) == 0;
+                                                         },
+                                                         "a FIFO"},
+                                           OtherKindCase{"LinkToFolder",
+                                                         [](const std::string& path) {
+                                                             const std::string target = path + ".target";
+                                                             return mkdir(target.c_str(), 0700) == 0 &&
+                                                                    symlink(target.c_str(), path.c_str()) == 0;
+                                                         },
+                                                         "a link to a folder"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SettingsStore, MissingAndWrongTypeAreDistinctFailures)
 {
