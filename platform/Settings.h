@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -18,7 +19,7 @@ enum class TSettingsRead { Ok, Missing, WrongType };
 //   Current%20Directory=string:/home/me/radio   (a string: "string:" and the text)
 // Spaces in group and value names are written %20, as the INI format escapes them.
 // Strings are the program's ANSI texts; the file holds them in UTF-8.
-// Nothing is written before Sync.
+// Nothing is written but by Sync, and it writes all of the file or none of it.
 // A file there that is not a regular file (a FIFO, a device, a socket, a
 // folder, or a link to one) is left alone: nothing is read from it, so every
 // value is missing, and Sync writes nothing through it or over it.
@@ -50,5 +51,6 @@ public:
 private:
     std::string Path;
     std::string OtherKind;
-    std::unique_ptr<QSettings> Store;  // none when the file is left alone
+    std::unique_ptr<QSettings> Store;  // none when the file is left alone; only read
+    std::map<std::string, std::string> Changes;  // the values written, by key
 };
