@@ -25,7 +25,7 @@ namespace {
 
 using e2e::E2eSession;
 
-// What the test made; empty when it could not (a device node needs root).
+// Empty, or why the node could not be made.
 using MakeNode = std::function<std::string(const std::string& path)>;
 
 std::string Failed(const char* what)
@@ -75,6 +75,7 @@ struct NodeCase {
     const char* Name;
     MakeNode Make;
     const char* Kind;  // as the program names it
+    bool NeedsRoot = false;  // a device node
 };
 
 void PrintTo(const NodeCase& node, std::ostream* out)
@@ -141,13 +142,13 @@ class NotARegularFile : public ::testing::TestWithParam<NodeCase> {};
 
 TEST_P(NotARegularFile, StartsWithDefaultsEndsCleanlyAndLeavesItAsItIs)
 {
+    if (GetParam().NeedsRoot && getuid() != 0)
+        GTEST_SKIP() << "a device node needs root";
     std::string made;
     e2e::SessionOptions options;
     options.PrepareSettings = [&](const std::string& path) { made = GetParam().Make(path); };
     E2eSession session(options);
     const bool started = session.Start();
-    if (!made.empty() && getuid() != 0)
-        GTEST_SKIP() << "a device node needs root: " << made;
     ASSERT_EQ(made, "");
     const Node before = NodeAt(session.SettingsPath(), false);
     const Node beforeTarget = NodeAt(session.SettingsPath(), true);
@@ -183,9 +184,9 @@ TEST_P(NotARegularFile, StartsWithDefaultsEndsCleanlyAndLeavesItAsItIs)
 
 INSTANTIATE_TEST_SUITE_P(Program, NotARegularFile,
                          ::testing::Values(NodeCase{"Fifo", Fifo, "a FIFO"},
-                                           NodeCase{"CharacterDevice", Device, "a character device"},
+                                           NodeCase{"CharacterDevice", Device, "a character device", true},
                                            NodeCase{"LinkToCharacterDevice", LinkToDevice,
-                                                    "a link to a character device"},
+                                                    "a link to a character device", true},
                                            NodeCase{"Socket", Socket, "a socket"},
                                            NodeCase{"Folder", Folder, "a folder"}),
                          [](const auto& info) { return std::string(info.param.Name); });
