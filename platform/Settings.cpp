@@ -73,9 +73,9 @@ const char* KindOf(mode_t mode)
 // What the file is when it is there but is not a regular file; empty when it
 // is one, or is missing (a first start), or cannot be reached (the store then
 // finds no values, as before). QSettings would block for good opening a FIFO,
-// and its write renames a new file over whatever the name or its link leads
-// to, a device node too. Looked at just before QSettings opens it: what is put
-// in its place in between is not seen.
+// and a save would put a regular file in the place of a device node. Looked
+// at just before QSettings opens it: what is put in its place in between is
+// not seen.
 std::string OtherKindAt(const QString& path)
 {
     const QByteArray name = QFile::encodeName(path);
