@@ -142,6 +142,10 @@ bool E2eSession::Start()
         std::filesystem::create_directories(std::filesystem::path(SettingsPath()).parent_path());
         std::ofstream(SettingsPath()) << m_options.Settings;
     }
+    if (m_options.PrepareSettings) {
+        std::filesystem::create_directories(std::filesystem::path(SettingsPath()).parent_path());
+        m_options.PrepareSettings(SettingsPath());
+    }
     return StartDisplay() && (!m_options.WindowManager || StartWindowManager()) && StartProgram();
 }
 

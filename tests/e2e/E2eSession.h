@@ -4,6 +4,7 @@
 // (Xvfb, optionally with a window manager), its own settings and runtime
 // folders, real X11 input through xdotool, and its end watched from outside.
 
+#include <functional>
 #include <string>
 #include <sys/resource.h>
 #include <sys/types.h>
@@ -39,6 +40,9 @@ struct SessionOptions {
     // The program's file size limit in bytes, as `ulimit -f` sets it, with
     // SIGXFSZ at its default whatever the test process does.
     rlim_t FileSizeLimit = RLIM_INFINITY;
+    // Called with SettingsPath(), its folder made, before the program starts:
+    // to put there what is not a plain file.
+    std::function<void(const std::string& settingsPath)> PrepareSettings;
 };
 
 class E2eSession {
