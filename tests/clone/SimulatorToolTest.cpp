@@ -1,9 +1,14 @@
-// The simulator program as a user starts it: its usage on request.
+// The simulator program as a user starts it: its usage on request, and its
+// memory kept in a file from one run to the next.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <csignal>
 #include <string>
 
 #include "tests/common/ToolRun.h"
+#include "tests/transceiver/TempFolder.h"
 
 #ifdef SIMULATOR_PATH
 
@@ -12,6 +17,38 @@ namespace {
 ToolRun RunSimulator(const std::string& arguments)
 {
     return RunCommandLine(std::string("'") + SIMULATOR_PATH + "' " + arguments + " 2>&1 </dev/null");
+}
+
+constexpr size_t MemorySize = 8208;
+
+// Starts the simulator on the memory file, waits until it serves and ends it
+// as a user does, which makes it save its memory there.
+ToolRun ServeAndEnd(const std::string& memoryFile, rlim_t fileSizeLimit = RLIM_INFINITY)
+{
+    ChildSetup setup;
+    setup.FileSizeLimit = fileSizeLimit;
+    RunningChild simulator = StartChild({SIMULATOR_PATH, "--memory", memoryFile}, setup);
+    const bool serving = AwaitOutput(simulator, "/dev/pts/", 30000);
+    if (simulator.Pid > 0)
+        kill(simulator.Pid, SIGTERM);
+    const ToolRun run = FinishChild(simulator);
+    EXPECT_TRUE(serving) << "the simulator did not start: " << run.Out;
+    return run;
+}
+
+std::string Pattern(size_t size)
+{
+    std::string bytes;
+    for (size_t i = 0; i < size; ++i)
+        bytes.push_back(static_cast<char>(i * 7 + 3));
+    return bytes;
+}
+
+mode_t ModeOf(const std::string& name)
+{
+    struct stat info {};
+    EXPECT_EQ(lstat(name.c_str(), &info), 0) << name;
+    return info.st_mode;
 }
 
 }  // namespace
@@ -33,6 +70,67 @@ TEST(SimulatorTool, AWrongArgumentPrintsTheUsageAndFails)
         const ToolRun run = RunSimulator(arguments);
         EXPECT_EQ(run.Status, 2) << arguments;
         EXPECT_NE(run.Out.find("usage: mavrel-simulator"), std::string::npos) << arguments << ": " << run.Out;
+    }
+}
+
+// Under `ulimit -f 4` the memory does not fit: the simulator says so and
+// fails, the old file is as it was and nothing is left beside it.
+TEST(SimulatorTool, AMemorySavePastTheFileSizeLimitKeepsTheOldFile)
+{
+    TempFolder folder;
+    const std::string old = Pattern(MemorySize);
+    const std::string name = folder.Write("radio.bin", old);
+    ASSERT_EQ(chmod(name.c_str(), 0640), 0);
+
+    const ToolRun run = ServeAndEnd(name, 4096);
+    EXPECT_EQ(run.Signal, 0) << "ended by signal " << run.Signal;
+    EXPECT_EQ(run.Status, 1) << run.Out;
+    EXPECT_NE(run.Out.find("cannot write " + name), std::string::npos) << run.Out;
+    const std::string kept = TempFolder::Read(name);
+    EXPECT_TRUE(kept == old) << "the old file now holds " << kept.size() << " bytes";
+    EXPECT_EQ(ModeOf(name) & 07777, 0640u);
+    EXPECT_EQ(folder.Count(), 1) << "something was left beside the file";
+}
+
+// At its end the simulator saves its memory, loaded from the file where there
+// was one, in the file's place: a new file, an old one with its permission
+// bits, the file a symbolic link names with the link kept.
+TEST(SimulatorTool, TheMemoryIsSavedInTheFilesPlaceAtTheEnd)
+{
+    const mode_t mask = umask(0);
+    umask(mask);
+    const struct {
+        const char* What;
+        size_t OldSize;  // 0: no old file
+        mode_t OldMode;
+        bool ThroughLink;
+        mode_t Mode;
+    } cases[] = {
+        {"a new file", 0, 0, false, 0666 & ~mask},
+        {"a shorter old file", 100, 0604, false, 0604},
+        {"a file a symbolic link names", 100, 0640, true, 0640},
+    };
+    for (const auto& c : cases) {
+        TempFolder folder;
+        const std::string old = Pattern(c.OldSize);
+        const std::string file = folder.File("radio.bin");
+        if (c.OldSize > 0) {
+            folder.Write("radio.bin", old);
+            ASSERT_EQ(chmod(file.c_str(), c.OldMode), 0);
+        }
+        const std::string link = folder.File("link");
+        if (c.ThroughLink)
+            ASSERT_EQ(symlink("radio.bin", link.c_str()), 0);
+
+        const ToolRun run = ServeAndEnd(c.ThroughLink ? link : file);
+        EXPECT_EQ(run.Status, 0) << c.What << ": " << run.Out;
+        const std::string saved = TempFolder::Read(file);
+        EXPECT_EQ(saved.size(), MemorySize) << c.What;
+        EXPECT_TRUE(saved.compare(0, old.size(), old) == 0) << c.What << ": the loaded memory was not saved";
+        EXPECT_EQ(ModeOf(file) & 07777, c.Mode) << c.What;
+        if (c.ThroughLink)
+            EXPECT_TRUE(S_ISLNK(ModeOf(link))) << c.What << ": the link was replaced";
+        EXPECT_EQ(folder.Count(), c.ThroughLink ? 2 : 1) << c.What << ": something was left beside the file";
     }
 }
 

@@ -4,11 +4,13 @@
 // would from a terminal, and keeps what it printed and how it ended.
 #include <fcntl.h>
 #include <grp.h>
+#include <poll.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <string>
@@ -35,7 +37,7 @@ inline ToolRun RunCommandLine(const std::string& command)
     return run;
 }
 
-// How RunChild starts a tool: as a user's shell would after `ulimit -f` (the
+// How a tool is started: as a user's shell would after `ulimit -f` (the
 // limit in bytes, SIGXFSZ at its default whatever the test process does), as
 // another user where one is given.
 struct ChildSetup {
@@ -45,14 +47,22 @@ struct ChildSetup {
     gid_t Group = 0;
 };
 
-// Runs the tool directly, without a shell; standard output and standard
-// error both go to Out. Status 127: the child could not be set up.
-inline ToolRun RunChild(const std::vector<std::string>& argv, const ChildSetup& setup = {})
+// A tool started by StartChild and not yet waited for.
+struct RunningChild {
+    pid_t Pid = -1;
+    int Out = -1;      // its standard output and standard error
+    std::string Seen;  // what it printed so far
+};
+
+// Starts the tool directly, without a shell; standard output and standard
+// error both go to one pipe. Status 127 at the end: the child could not be
+// set up.
+inline RunningChild StartChild(const std::vector<std::string>& argv, const ChildSetup& setup = {})
 {
-    ToolRun run;
+    RunningChild running;
     int out[2];
     if (pipe2(out, O_CLOEXEC) != 0)
-        return run;
+        return running;
     const int input = open(setup.Input.empty() ? "/dev/null" : setup.Input.c_str(), O_RDONLY | O_CLOEXEC);
     std::vector<std::string> args = argv;
     std::vector<char*> pointers;
@@ -79,18 +89,65 @@ inline ToolRun RunChild(const std::vector<std::string>& argv, const ChildSetup& 
         close(input);
     if (child < 0) {
         close(out[0]);
-        return run;
+        return running;
     }
+    running.Pid = child;
+    running.Out = out[0];
+    return running;
+}
+
+// Reads what the child prints until the text is among it; false when the
+// child ends its output first or the deadline passes.
+inline bool AwaitOutput(RunningChild& running, const std::string& text, int deadlineMs)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(deadlineMs);
+    while (running.Seen.find(text) == std::string::npos) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (running.Out < 0 || left.count() <= 0)
+            return false;
+        pollfd watch{running.Out, POLLIN, 0};
+        const int ready = poll(&watch, 1, static_cast<int>(left.count()));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0)
+            return false;
+        char buffer[4096];
+        const ssize_t n = read(running.Out, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        running.Seen.append(buffer, static_cast<size_t>(n));
+    }
+    return true;
+}
+
+// Reads the rest of what the child prints and waits for its end.
+inline ToolRun FinishChild(RunningChild& running)
+{
+    ToolRun run;
+    if (running.Pid < 0)
+        return run;
+    run.Out = running.Seen;
     char buffer[4096];
     ssize_t n;
-    while ((n = read(out[0], buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR))
+    while ((n = read(running.Out, buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR))
         if (n > 0)
             run.Out.append(buffer, static_cast<size_t>(n));
-    close(out[0]);
+    close(running.Out);
     int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    while (waitpid(running.Pid, &status, 0) < 0 && errno == EINTR) {
     }
+    running = RunningChild{};
     run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     run.Signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     return run;
+}
+
+// Runs the tool to its end; standard output and standard error both go to Out.
+inline ToolRun RunChild(const std::vector<std::string>& argv, const ChildSetup& setup = {})
+{
+    RunningChild running = StartChild(argv, setup);
+    return FinishChild(running);
 }

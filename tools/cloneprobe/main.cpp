@@ -5,6 +5,7 @@
 #include "clone/CloneLink.h"
 #include "clone/cmcCloneDrv.h"
 #include "platform/Application.h"
+#include "platform/FileReplacement.h"
 #include "platform/FileSizeSignal.h"
 #include "platform/SerialPort.h"
 #include "platform/Tick.h"
@@ -61,9 +62,11 @@ void OnOperationDone(void* data, dst_CDrv_Result* result)
 {
     Probe& probe = *static_cast<Probe*>(data);
     if (probe.What == Command::Read && result->Code == CE_OK) {
-        std::ofstream out(probe.FileName, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(result->Image.GetData()), CloneImageBytes);
-        if (!out) {
+        // In the old image's place only once all of it is written.
+        TFileReplacement out(probe.FileName);
+        if (!out.File() ||
+            std::fwrite(result->Image.GetData(), 1, CloneImageBytes, out.File()) != size_t(CloneImageBytes) ||
+            !out.Commit()) {
             std::fprintf(stderr, "cannot write %s\n", probe.FileName.c_str());
             Finish(probe, result->Code);
             probe.ExitCode = 1;
