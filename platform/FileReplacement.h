@@ -54,7 +54,6 @@ public:
 
 private:
     bool WriteTemporaryAndRename(const std::string& contents);
-    bool WriteInPlace(int fd, const std::string& contents);
 
     std::string Target;
     std::string TempName;

@@ -19,6 +19,7 @@
 #include "platform/AnsiText.h"
 #include "platform/Application.h"
 #include "platform/DeviceCanvas.h"
+#include "platform/FileInPlace.h"
 
 struct TPrinter::Device {
     QPrinter Printer{QPrinter::HighResolution};
@@ -40,7 +41,7 @@ struct TPrinter::Device {
 
 namespace {
 
-QByteArray FolderOf(const QString& path)
+QByteArray AbsoluteFolderOf(const QString& path)
 {
     return QFile::encodeName(QFileInfo(path).absolutePath());
 }
@@ -66,52 +67,6 @@ int NewHiddenFile(const QByteArray& folder, const mode_t* permissions, QString& 
         return fd;
     }
     return -1;
-}
-
-// The target for reading and writing, or -1 unless it is a plain file.
-int OpenInPlace(const QString& target)
-{
-    const int fd = ::open(QFile::encodeName(target).constData(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return -1;
-    struct stat info {};
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || flags < 0 ||
-        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
-
-bool ReadAll(int fd, std::string& contents)
-{
-    contents.clear();
-    char chunk[65536];
-    for (;;) {
-        const ssize_t n = ::pread(fd, chunk, sizeof chunk, off_t(contents.size()));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return false;
-        if (n == 0)
-            return true;
-        contents.append(chunk, size_t(n));
-    }
-}
-
-bool WriteAll(int fd, const std::string& contents)
-{
-    size_t done = 0;
-    while (done < contents.size()) {
-        const ssize_t n = ::pwrite(fd, contents.data() + done, contents.size() - done, off_t(done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += size_t(n);
-    }
-    return true;
 }
 
 // Qt writes a PDF in order and says nothing when a write fails (a full
@@ -159,37 +114,7 @@ bool IsWholePdf(const std::string& pdf)
 // All that Qt wrote into the file is on the disk, and is read back.
 bool ReadWholePdf(int fd, std::string& pdf)
 {
-    return ::fsync(fd) == 0 && ReadAll(fd, pdf) && IsWholePdf(pdf);
-}
-
-// The folder refuses the rename over the old file (a sticky folder and
-// another user's file, a file mounted on its own): it may still be written.
-bool RefusesRename(int error)
-{
-    return error == EACCES || error == EPERM || error == EBUSY;
-}
-
-void SyncFolder(const QString& path)
-{
-    const int folder = ::open(FolderOf(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder >= 0) {
-        ::fsync(folder);
-        ::close(folder);
-    }
-}
-
-// The old file keeps its inode, owner and permissions and gets the new bytes;
-// should that fail, its old bytes go back over whatever part went in.
-bool WriteInPlace(int fd, const std::string& contents)
-{
-    std::string old;
-    if (!ReadAll(fd, old))
-        return false;  // nothing written yet
-    if (WriteAll(fd, contents) && ::ftruncate(fd, off_t(contents.size())) == 0 && ::fsync(fd) == 0)
-        return true;
-    if (WriteAll(fd, old) && ::ftruncate(fd, off_t(old.size())) == 0)
-        ::fsync(fd);
-    return false;
+    return ::fsync(fd) == 0 && ReadWholeFile(fd, pdf) && IsWholePdf(pdf);
 }
 
 // The whole new file takes the old one's place by a rename; where the folder
@@ -199,7 +124,7 @@ bool PutInPlace(const QString& temporary, const QString& target, int targetFd, c
 {
     const QByteArray from = QFile::encodeName(temporary);
     if (targetFd < 0 && ::rename(from.constData(), QFile::encodeName(target).constData()) == 0) {
-        SyncFolder(target);
+        SyncFolderOf(QFile::encodeName(target).toStdString());
         return true;
     }
     const bool writable = targetFd >= 0 || RefusesRename(errno);
@@ -207,8 +132,8 @@ bool PutInPlace(const QString& temporary, const QString& target, int targetFd, c
     ::unlink(from.constData());
     if (!writable)
         return false;
-    const int fd = targetFd >= 0 ? targetFd : OpenInPlace(target);
-    const bool written = fd >= 0 && WriteInPlace(fd, pdf);
+    const int fd = targetFd >= 0 ? targetFd : OpenPlainFileInPlace(QFile::encodeName(target).toStdString());
+    const bool written = fd >= 0 && WriteFileInPlace(fd, pdf);
     if (fd >= 0 && fd != targetFd)
         ::close(fd);
     return written;
@@ -271,9 +196,9 @@ bool TPrinter::BeginDoc()
         struct stat old {};
         const bool exists = ::stat(QFile::encodeName(device.Target).constData(), &old) == 0;
         if (!exists || S_ISREG(old.st_mode)) {
-            device.TemporaryFd = NewHiddenFile(FolderOf(device.Target), exists ? &old.st_mode : nullptr, device.Temporary);
+            device.TemporaryFd = NewHiddenFile(AbsoluteFolderOf(device.Target), exists ? &old.st_mode : nullptr, device.Temporary);
             if (device.TemporaryFd < 0 && exists) {
-                device.TargetFd = OpenInPlace(device.Target);
+                device.TargetFd = OpenPlainFileInPlace(QFile::encodeName(device.Target).toStdString());
                 const mode_t ownOnly = S_IRUSR | S_IWUSR;  // others may read the temporary folder
                 if (device.TargetFd >= 0)
                     device.TemporaryFd = NewHiddenFile(QFile::encodeName(QDir::tempPath()), &ownOnly, device.Temporary);
