@@ -119,8 +119,9 @@ TEST(SimulatorTool, TheMemoryIsSavedInTheFilesPlaceAtTheEnd)
             ASSERT_EQ(chmod(file.c_str(), c.OldMode), 0);
         }
         const std::string link = folder.File("link");
-        if (c.ThroughLink)
+        if (c.ThroughLink) {
             ASSERT_EQ(symlink("radio.bin", link.c_str()), 0);
+        }
 
         const ToolRun run = ServeAndEnd(c.ThroughLink ? link : file);
         EXPECT_EQ(run.Status, 0) << c.What << ": " << run.Out;
@@ -128,8 +129,9 @@ TEST(SimulatorTool, TheMemoryIsSavedInTheFilesPlaceAtTheEnd)
         EXPECT_EQ(saved.size(), MemorySize) << c.What;
         EXPECT_TRUE(saved.compare(0, old.size(), old) == 0) << c.What << ": the loaded memory was not saved";
         EXPECT_EQ(ModeOf(file) & 07777, c.Mode) << c.What;
-        if (c.ThroughLink)
+        if (c.ThroughLink) {
             EXPECT_TRUE(S_ISLNK(ModeOf(link))) << c.What << ": the link was replaced";
+        }
         EXPECT_EQ(folder.Count(), c.ThroughLink ? 2 : 1) << c.What << ": something was left beside the file";
     }
 }
