@@ -127,18 +127,44 @@ int TForm::MinimumHeight() const
     return widget ? widget->minimumHeight() : 0;
 }
 
+namespace {
+
+constexpr Qt::WindowStates OtherThanNormal = Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen;
+
+}  // namespace
+
+void TForm::NoteNormalFrame()
+{
+    QWidget* widget = Widget();
+    if (!widget || !widget->isVisible() || (widget->windowState() & OtherThanNormal))
+        return;
+    const QRect client = widget->geometry(), outer = widget->frameGeometry();
+    if (outer.size() == client.size())
+        return;  // no frame known yet
+    m_normalFrame = FrameMargins{client.left() - outer.left(), client.top() - outer.top(),
+                                 outer.right() - client.right(), outer.bottom() - client.bottom()};
+    m_normalFrameKnown = true;
+}
+
 bool TForm::NormalBounds(TRect& rect) const
 {
     QWidget* widget = Widget();
     if (!widget)
         return false;
-    if (widget->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)) {
-        QRect normal = widget->normalGeometry();
+    if (widget->windowState() & OtherThanNormal) {
+        // The toolkit keeps the normal client rectangle; the frame round it is
+        // the one the normal window had, not the one it has now.
+        const QRect normal = widget->normalGeometry();
         if (!normal.isValid())
             return false;
-        QSize frame = widget->frameGeometry().size() - widget->size();
-        rect = TRect{normal.left(), normal.top(), normal.left() + normal.width() + frame.width(),
-                     normal.top() + normal.height() + frame.height()};
+        FrameMargins frame = m_normalFrame;
+        if (!m_normalFrameKnown) {
+            const QRect client = widget->geometry(), outer = widget->frameGeometry();
+            frame = FrameMargins{client.left() - outer.left(), client.top() - outer.top(),
+                                 outer.right() - client.right(), outer.bottom() - client.bottom()};
+        }
+        rect = TRect{normal.left() - frame.Left, normal.top() - frame.Top,
+                     normal.left() + normal.width() + frame.Right, normal.top() + normal.height() + frame.Bottom};
         return true;
     }
     rect = TRect{Left(), Top(), Left() + Width(), Top() + Height()};
@@ -241,8 +267,13 @@ bool TForm::WidgetEvent(QEvent* event)
         break;
     case QEvent::Resize:
         TWinControl::WidgetEvent(event);
+        NoteNormalFrame();
         if (OnResize)
             OnResize();
+        return false;
+    case QEvent::Move:
+        TWinControl::WidgetEvent(event);
+        NoteNormalFrame();
         return false;
     default:
         break;

@@ -71,4 +71,13 @@ private:
     TFont m_font;
     bool m_defaultPosition = false;
     bool m_placed = false;  // shown: the window system has chosen its place
+
+    // The frame round the window when it was last seen in its normal state:
+    // maximised or minimised it may have another or none.
+    struct FrameMargins {
+        int Left = 0, Top = 0, Right = 0, Bottom = 0;
+    };
+    FrameMargins m_normalFrame;
+    bool m_normalFrameKnown = false;
+    void NoteNormalFrame();
 };

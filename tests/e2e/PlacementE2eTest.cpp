@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -173,5 +174,93 @@ INSTANTIATE_TEST_SUITE_P(Program, Placement,
                                            Start{"Moved", false, false, true},
                                            Start{"MovedUnderWindowManager", true, true, true}),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+// The main window left in another state than normal when the program ends,
+// under a window manager: how it is put there, how the state shows in
+// _NET_WM_STATE, and how the window is then closed.
+struct Leaving {
+    const char* Name;
+    std::vector<std::string> Enter;  // with "WINDOW" for the window's id
+    std::vector<std::string> States;
+    bool CloseByKey;                 // Alt+F4 to the window; else a close from the window manager
+};
+
+void PrintTo(const Leaving& leaving, std::ostream* out)
+{
+    *out << leaving.Name;
+}
+
+class LeftInState : public ::testing::TestWithParam<Leaving> {};
+
+// The state shows, and the window system has done with the change.
+bool WaitForState(const E2eSession& session, const std::string& window, const std::vector<std::string>& states)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    do {
+        const std::string line = session.Property(window, "_NET_WM_STATE");
+        bool all = true;
+        for (const std::string& state : states)
+            all = all && line.find(state) != std::string::npos;
+        if (all) {
+            SettledFrame(session, window);
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    } while (std::chrono::steady_clock::now() < deadline);
+    return false;
+}
+
+// Three runs one after the other, each starting from what the one before kept:
+// each keeps the window's normal frame as it was before the change of state,
+// so the size never drifts.
+TEST_P(LeftInState, EveryRunKeepsTheNormalFrame)
+{
+    std::string settings;
+    Geometry first;
+    for (int round = 1; round <= 3; ++round) {
+        SCOPED_TRACE("run " + std::to_string(round));
+        e2e::SessionOptions options;
+        options.WindowManager = true;
+        options.Settings = settings;
+        E2eSession session(options);
+        ASSERT_TRUE(session.Start()) << session.Error();
+        const std::string window = session.MainWindow();
+        const Geometry normal = SettledFrame(session, window);
+        if (round == 1)
+            first = normal;
+        std::vector<std::string> enter = GetParam().Enter;
+        for (std::string& word : enter)
+            if (word == "WINDOW")
+                word = window;
+        session.Tool(enter);
+        ASSERT_TRUE(WaitForState(session, window, GetParam().States)) << session.Property(window, "_NET_WM_STATE");
+        if (GetParam().CloseByKey)
+            session.Key(window, {"alt+F4"});
+        else
+            session.Tool({"wmctrl", "-i", "-c", window});
+        const e2e::ExitState state = session.WaitForExit(5000);
+        if (!state.Clean())
+            session.Screenshot(std::string("LeftInState_") + GetParam().Name + "_" + std::to_string(round));
+        ASSERT_TRUE(state.Clean()) << state.Describe() << "\n" << session.ProgramOutput();
+        settings = session.SettingsText();
+        int left = 0, top = 0, width = 0, height = 0;
+        ASSERT_TRUE(StoredValue(settings, "Left", left) && StoredValue(settings, "Top", top) &&
+                    StoredValue(settings, "Width", width) && StoredValue(settings, "Height", height))
+            << settings;
+        const Geometry kept{left, top, width, height};
+        EXPECT_TRUE(Same(kept, normal)) << "kept " << Describe(kept) << ", normal frame " << Describe(normal);
+        EXPECT_TRUE(kept.Width == first.Width && kept.Height == first.Height)
+            << "kept " << Describe(kept) << ", first run's frame " << Describe(first);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    UnderWindowManager, LeftInState,
+    ::testing::Values(Leaving{"Maximised",
+                              {"wmctrl", "-i", "-r", "WINDOW", "-b", "add,maximized_vert,maximized_horz"},
+                              {"_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ"},
+                              true},
+                      Leaving{"Minimised", {"xdotool", "windowminimize", "WINDOW"}, {"_NET_WM_STATE_HIDDEN"}, false}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace
