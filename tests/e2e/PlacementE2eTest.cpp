@@ -1,7 +1,8 @@
 // Where the main window goes and what the program believes of its place:
 // the window system chooses the place (no position of ours in the window's
-// hints), the program's dialogs are centred over where the window really is,
-// and the bounds kept at exit are the window's real ones; with and without a
+// hints), the program's dialogs are centred, frame over frame, over where the
+// window really is, and the bounds kept at exit are the window's real ones,
+// its normal ones when it was left maximised or minimised; with and without a
 // window manager, on a first start and with stored bounds.
 #include "tests/e2e/E2eSession.h"
 
@@ -139,17 +140,30 @@ TEST_P(Placement, NoPlaceOfTheProgramsIsHintedAndOnlyTheSizeIsTaken)
     EXPECT_EQ(frame.Height, stored ? StoredHeight : DefaultHeight) << Describe(frame);
 }
 
-TEST_P(Placement, TheAboutBoxIsCentredOverTheMainWindow)
+// A dialog the program centres over the main window, and how it is opened and closed.
+struct Dialog {
+    const char* Title;  // the title's pattern
+    std::vector<std::string> Open, Close;
+};
+
+TEST_P(Placement, DialogsAreCentredFrameOverFrame)
 {
-    session->Key(window, {"alt+h", "a"});
-    const std::string about = session->WaitForWindow("^About Mavrel$", 5000);
-    ASSERT_FALSE(about.empty()) << session->DescribeWindows();
-    const Geometry box = SettledFrame(*session, about);
-    // Halves are rounded, and the box may be centred before its frame is known.
-    const int dx = (box.X + box.Width / 2) - (frame.X + frame.Width / 2);
-    const int dy = (box.Y + box.Height / 2) - (frame.Y + frame.Height / 2);
-    EXPECT_LE(std::abs(dx), 2) << "box " << Describe(box) << ", main window " << Describe(frame);
-    EXPECT_LE(std::abs(dy), 16) << "box " << Describe(box) << ", main window " << Describe(frame);
+    const Dialog dialogs[] = {{"^About Mavrel$", {"alt+h", "a"}, {"Return"}},
+                              {"^COM Port$", {"alt+p", "m"}, {"Escape"}}};
+    for (const Dialog& dialog : dialogs) {
+        SCOPED_TRACE(dialog.Title);
+        session->Key(window, dialog.Open);
+        const std::string shown = session->WaitForWindow(dialog.Title, 5000);
+        ASSERT_FALSE(shown.empty()) << session->DescribeWindows();
+        const Geometry box = SettledFrame(*session, shown);
+        // Halves are truncated on both sides: a pixel either way.
+        const int dx = (box.X + box.Width / 2) - (frame.X + frame.Width / 2);
+        const int dy = (box.Y + box.Height / 2) - (frame.Y + frame.Height / 2);
+        EXPECT_LE(std::abs(dx), 1) << "dialog " << Describe(box) << ", main window " << Describe(frame);
+        EXPECT_LE(std::abs(dy), 1) << "dialog " << Describe(box) << ", main window " << Describe(frame);
+        session->Key(shown, dialog.Close);
+        ASSERT_TRUE(session->WaitForNoWindow(dialog.Title, 5000)) << session->DescribeWindows();
+    }
 }
 
 TEST_P(Placement, TheBoundsKeptAtExitAreWhereTheWindowWas)
