@@ -19,6 +19,7 @@
 #include "platform/AnsiText.h"
 #include "platform/Application.h"
 #include "platform/CodePage.h"
+#include "platform/Screen.h"
 #include "platform/ScriptedBox.h"
 #include "platform/WinControl.h"
 #include "platform/WindowFrame.h"
@@ -120,7 +121,7 @@ void WidenToCaption(QMessageBox& box)
     TFrameMargins frame;
     if (ExpectedFrame(&box, true, frame))
         button = std::max(button, frame.Top);
-    const int width = title.horizontalAdvance(box.windowTitle()) + 2 * 3 * button;
+    const int width = std::min(title.horizontalAdvance(box.windowTitle()) + 2 * 3 * button, GetWorkArea().Width());
     const QMargins margins = grid->contentsMargins();
     // A row of its own under the rest, as wide as the box must be.
     grid->addItem(new QSpacerItem(std::max(0, width - margins.left() - margins.right()), 0, QSizePolicy::Fixed,

@@ -256,6 +256,7 @@ TEST_P(LeftInState, EveryRunKeepsTheNormalFrame)
         if (!state.Clean())
             session.Screenshot(std::string("LeftInState_") + GetParam().Name + "_" + std::to_string(round));
         ASSERT_TRUE(state.Clean()) << state.Describe() << "\n" << session.ProgramOutput();
+        EXPECT_FALSE(session.SanitizerReported()) << session.ProgramOutput();
         settings = session.SettingsText();
         int left = 0, top = 0, width = 0, height = 0;
         ASSERT_TRUE(StoredValue(settings, "Left", left) && StoredValue(settings, "Top", top) &&
