@@ -95,7 +95,6 @@ void TPopupWindow::SetFixedBorder(bool fixed)
         widget->setMinimumSize(0, 0);
         widget->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     }
-    BoundsChanged();  // the frame may differ with the border
 }
 
 void TPopupWindow::ApplyFixedSize()
