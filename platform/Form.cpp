@@ -131,6 +131,13 @@ namespace {
 
 constexpr Qt::WindowStates OtherThanNormal = Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen;
 
+TFrameMargins FrameNow(const QWidget* widget)
+{
+    const QRect client = widget->geometry(), outer = widget->frameGeometry();
+    return TFrameMargins{client.left() - outer.left(), client.top() - outer.top(), outer.right() - client.right(),
+                         outer.bottom() - client.bottom()};
+}
+
 }  // namespace
 
 void TForm::NoteNormalFrame()
@@ -138,11 +145,10 @@ void TForm::NoteNormalFrame()
     QWidget* widget = Widget();
     if (!widget || !widget->isVisible() || (widget->windowState() & OtherThanNormal))
         return;
-    const QRect client = widget->geometry(), outer = widget->frameGeometry();
-    if (outer.size() == client.size())
+    const TFrameMargins frame = FrameNow(widget);
+    if (frame == TFrameMargins{})
         return;  // no frame known yet
-    m_normalFrame = FrameMargins{client.left() - outer.left(), client.top() - outer.top(),
-                                 outer.right() - client.right(), outer.bottom() - client.bottom()};
+    m_normalFrame = frame;
     m_normalFrameKnown = true;
 }
 
@@ -157,12 +163,7 @@ bool TForm::NormalBounds(TRect& rect) const
         const QRect normal = widget->normalGeometry();
         if (!normal.isValid())
             return false;
-        FrameMargins frame = m_normalFrame;
-        if (!m_normalFrameKnown) {
-            const QRect client = widget->geometry(), outer = widget->frameGeometry();
-            frame = FrameMargins{client.left() - outer.left(), client.top() - outer.top(),
-                                 outer.right() - client.right(), outer.bottom() - client.bottom()};
-        }
+        const TFrameMargins frame = m_normalFrameKnown ? m_normalFrame : FrameNow(widget);
         rect = TRect{normal.left() - frame.Left, normal.top() - frame.Top,
                      normal.left() + normal.width() + frame.Right, normal.top() + normal.height() + frame.Bottom};
         return true;

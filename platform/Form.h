@@ -74,10 +74,7 @@ private:
 
     // The frame round the window when it was last seen in its normal state:
     // maximised or minimised it may have another or none.
-    struct FrameMargins {
-        int Left = 0, Top = 0, Right = 0, Bottom = 0;
-    };
-    FrameMargins m_normalFrame;
+    TFrameMargins m_normalFrame;
     bool m_normalFrameKnown = false;
     void NoteNormalFrame();
 };
