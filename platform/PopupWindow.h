@@ -59,6 +59,7 @@ protected:
     void BoundsChanged() override;
     bool WidgetEvent(QEvent* event) override;
     bool IsTopLevel() const override { return true; }
+    bool FixedSize() const override { return m_fixedBorder; }
 
 private:
     friend class PopupWindowWatcher;

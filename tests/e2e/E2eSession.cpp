@@ -534,4 +534,10 @@ std::string E2eSession::Screenshot(const std::string& name) const
     return path;
 }
 
+pid_t E2eSession::StartTool(const std::vector<std::string>& argv, const std::string& outputPath) const
+{
+    const pid_t pid = Spawn(argv, BaseEnvironment(), outputPath);
+    return pid > 0 ? pid : -1;
+}
+
 }  // namespace e2e

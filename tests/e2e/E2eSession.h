@@ -111,6 +111,10 @@ public:
     // A shot of the whole screen, kept under the build's shots folder; its path.
     std::string Screenshot(const std::string& name) const;
 
+    // Starts a tool on the session's display that runs alongside the test, its
+    // output going to the file; -1 when it did not start. End it with KillAndReap.
+    pid_t StartTool(const std::vector<std::string>& argv, const std::string& outputPath) const;
+
 private:
     bool StartDisplay();
     bool StartWindowManager();
