@@ -253,8 +253,9 @@ void cuiMain::EndPrintRun()
 {
     // A run that drew nothing (cancelled, or only unprintable sheets) gives no
     // blank sheet of paper and no empty file.
+    bool failed = false;
     if (Printer && PageStarted)
-        Printer->EndDoc();
+        failed = !Printer->EndDoc();
     else if (Printer)
         Printer->Abort();
     Printing = 0;
@@ -266,6 +267,9 @@ void cuiMain::EndPrintRun()
     }
     delete PrintDialog;
     PrintDialog = nullptr;
+    // The pages could not be printed whole (a full disk): the last PDF is as it was.
+    if (failed)
+        ShowPrintError("GI_Sys_Printer_CannotPrint");
 }
 
 int32_t cuiMain::PrintSheet(const char* reference)

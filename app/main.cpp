@@ -6,10 +6,12 @@
 #include "app/indMain.h"
 #include "core/Globals.h"
 #include "platform/Application.h"
+#include "platform/FileSizeSignal.h"
 #include "platform/MessageBox.h"
 
 int main(int argc, char** argv)
 {
+    IgnoreFileSizeSignal();
     // A second instance ends at once: no window, no message, no settings.
     if (!Environ.IsFirstInstance())
         return 0;

@@ -194,6 +194,12 @@ void indEnviron::Save()
 {
     try {
         TSettings store(SettingsKey);
+        // Someone put it there on purpose, or by mistake: it stays as it is.
+        if (!store.NotARegularFile().empty()) {
+            std::fprintf(stderr, "The settings were not saved: %s is %s, not a regular file.\n",
+                         store.FileName().c_str(), store.NotARegularFile().c_str());
+            return;
+        }
 
         store.WriteDword(GlobalKey, "QXJ", static_cast<std::uint32_t>(QXJ));
         store.WriteDword(GlobalKey, "ComPort", static_cast<std::uint32_t>(ComPort));

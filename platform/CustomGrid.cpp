@@ -327,6 +327,7 @@ void TCustomGrid::UpdateScrollBars()
         InvalidateGrid();
         TopLeftChanged();
     }
+    LayoutChanged();
 }
 
 void TCustomGrid::ScrollBarMoved(bool horizontal, int value)

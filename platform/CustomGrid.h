@@ -118,6 +118,9 @@ protected:
     // The first shown column or row is about to change, whatever moves it: the
     // wheel, the scroll bars, a resize, a cell brought into view.
     virtual void BeforeScroll() {}
+    // The client area or the cells' sizes changed (a resize, new widths,
+    // heights or counts); called once the scroll bars agree with them.
+    virtual void LayoutChanged() {}
     // Focus gained and lost; a popup menu opening or closing does not count.
     virtual void FocusIn();
     virtual void FocusOut();

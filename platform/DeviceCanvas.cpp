@@ -10,9 +10,9 @@ void TDeviceCanvas::Begin(QPaintDevice* device)
     BeginPaint(device);
 }
 
-void TDeviceCanvas::End()
+bool TDeviceCanvas::End()
 {
-    EndPaint();
+    return EndPaint();
 }
 
 bool TDeviceCanvas::Drawing()

@@ -13,6 +13,6 @@ public:
 
     // Platform-internal.
     void Begin(QPaintDevice* device);
-    void End();
+    bool End();  // false when the device could not finish the drawing
     bool Drawing();
 };

@@ -1,5 +1,7 @@
 #include "platform/FileReplacement.h"
 
+#include "platform/FileInPlace.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -11,14 +13,6 @@ namespace {
 
 // As many links as the kernel itself follows before it gives up.
 constexpr int MaxLinkHops = 40;
-
-std::string FolderOf(const std::string& name)
-{
-    const size_t slash = name.find_last_of('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? std::string("/") : name.substr(0, slash);
-}
 
 // The name with every symbolic link on its last part followed; a link target
 // given relative to its link's folder is made relative to ours.
@@ -62,63 +56,18 @@ void TakeOverAttributes(int fd, const struct stat* old)
     fchmod(fd, old->st_mode & 07777);
 }
 
-// The folder may not get a new file, or the old file may not be replaced by
-// a rename (a sticky folder and another user's file, a file mounted on its
-// own): writing the old file in place may still be allowed.
+// A new file renamed over the old one would give it another owner or group.
+bool KeepsOwnerAndGroup(int fd, const struct stat& old)
+{
+    struct stat info {};
+    return fstat(fd, &info) == 0 && info.st_uid == old.st_uid && info.st_gid == old.st_gid;
+}
+
+// The folder may not get a new file: writing the old file in place may still
+// be allowed.
 bool RefusesNewFile(int error)
 {
     return error == EACCES || error == EPERM;
-}
-
-bool RefusesRename(int error)
-{
-    return error == EACCES || error == EPERM || error == EBUSY;
-}
-
-// The target for reading and writing, or -1 unless it is a plain file; a
-// FIFO put in its place would not make the open wait.
-int OpenInPlace(const std::string& name)
-{
-    const int fd = open(name.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return -1;
-    struct stat info {};
-    const int flags = fcntl(fd, F_GETFL);
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-        close(fd);
-        return -1;
-    }
-    return fd;
-}
-
-bool WriteAll(int fd, const char* data, size_t size)
-{
-    size_t done = 0;
-    while (done < size) {
-        const ssize_t n = pwrite(fd, data + done, size - done, static_cast<off_t>(done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
-bool ReadAll(int fd, std::string& contents)
-{
-    contents.clear();
-    char chunk[65536];
-    for (;;) {
-        const ssize_t n = pread(fd, chunk, sizeof chunk, static_cast<off_t>(contents.size()));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return false;
-        if (n == 0)
-            return true;
-        contents.append(chunk, static_cast<size_t>(n));
-    }
 }
 
 }  // namespace
@@ -135,18 +84,31 @@ TFileReplacement::TFileReplacement(const std::string& target) : Target(FollowLin
     if (exists && (!S_ISREG(old.st_mode) || faccessat(AT_FDCWD, Target.c_str(), W_OK, AT_EACCESS) != 0))
         return;
 
-    std::string pattern = FolderOf(Target) + "/.~XXXXXX";
-    const int fd = mkostemp(pattern.data(), O_CLOEXEC);
-    if (fd >= 0) {
-        TempFd = fd;
-        TempName = pattern;
-        TakeOverAttributes(fd, exists ? &old : nullptr);
-    } else if (exists && RefusesNewFile(errno)) {
-        TargetFd = OpenInPlace(Target);
-        if (TargetFd < 0)
+    // The old file's other names would keep the old contents after a rename.
+    if (exists && old.st_nlink > 1)
+        TargetFd = OpenPlainFileInPlace(Target);
+    if (TargetFd < 0) {
+        std::string pattern = FolderOf(Target) + "/.~XXXXXX";
+        const int fd = mkostemp(pattern.data(), O_CLOEXEC);
+        if (fd >= 0) {
+            TempFd = fd;
+            TempName = pattern;
+            TakeOverAttributes(fd, exists ? &old : nullptr);
+            if (exists && !KeepsOwnerAndGroup(fd, old))
+                TargetFd = OpenPlainFileInPlace(Target);
+            if (TargetFd >= 0) {
+                close(TempFd);
+                TempFd = -1;
+                unlink(TempName.c_str());
+                TempName.clear();
+            }
+        } else if (exists && RefusesNewFile(errno)) {
+            TargetFd = OpenPlainFileInPlace(Target);
+            if (TargetFd < 0)
+                return;
+        } else {
             return;
-    } else {
-        return;
+        }
     }
     // Collected in memory, so that a write in place can begin only when all
     // of the new contents are there.
@@ -176,13 +138,13 @@ bool TFileReplacement::Commit()
         return false;
     const std::string contents(Buffer ? Buffer : "", BufferSize);
     if (TargetFd >= 0)
-        return WriteInPlace(TargetFd, contents);
+        return WriteFileInPlace(TargetFd, contents, Filler);
     return WriteTemporaryAndRename(contents);
 }
 
 bool TFileReplacement::WriteTemporaryAndRename(const std::string& contents)
 {
-    bool written = WriteAll(TempFd, contents.data(), contents.size()) && fsync(TempFd) == 0;
+    bool written = WriteFromStart(TempFd, contents.data(), contents.size()) && fsync(TempFd) == 0;
     written = close(TempFd) == 0 && written;
     TempFd = -1;
     if (!written)
@@ -193,33 +155,15 @@ bool TFileReplacement::WriteTemporaryAndRename(const std::string& contents)
         TempName.clear();
         if (!RefusesRename(error))
             return false;
-        const int fd = OpenInPlace(Target);
+        const int fd = OpenPlainFileInPlace(Target);
         if (fd < 0)
             return false;
-        const bool done = WriteInPlace(fd, contents);
+        const bool done = WriteFileInPlace(fd, contents, Filler);
         close(fd);
         return done;
     }
     TempName.clear();
     // The rename itself reaches the disk with the folder.
-    const int folder = open(FolderOf(Target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder >= 0) {
-        fsync(folder);
-        close(folder);
-    }
+    SyncFolderOf(Target);
     return true;
-}
-
-bool TFileReplacement::WriteInPlace(int fd, const std::string& contents)
-{
-    std::string old;
-    if (!ReadAll(fd, old))
-        return false;  // nothing written yet
-    if (WriteAll(fd, contents.data(), contents.size()) && ftruncate(fd, static_cast<off_t>(contents.size())) == 0 &&
-        fsync(fd) == 0)
-        return true;
-    // Whatever part of the new contents went in, the old bytes go back over it.
-    if (WriteAll(fd, old.data(), old.size()) && ftruncate(fd, static_cast<off_t>(old.size())) == 0)
-        fsync(fd);
-    return false;
 }

@@ -127,18 +127,45 @@ int TForm::MinimumHeight() const
     return widget ? widget->minimumHeight() : 0;
 }
 
+namespace {
+
+constexpr Qt::WindowStates OtherThanNormal = Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen;
+
+TFrameMargins FrameNow(const QWidget* widget)
+{
+    const QRect client = widget->geometry(), outer = widget->frameGeometry();
+    return TFrameMargins{client.left() - outer.left(), client.top() - outer.top(), outer.right() - client.right(),
+                         outer.bottom() - client.bottom()};
+}
+
+}  // namespace
+
+void TForm::NoteNormalFrame()
+{
+    QWidget* widget = Widget();
+    if (!widget || !widget->isVisible() || (widget->windowState() & OtherThanNormal))
+        return;
+    const TFrameMargins frame = FrameNow(widget);
+    if (frame == TFrameMargins{})
+        return;  // no frame known yet
+    m_normalFrame = frame;
+    m_normalFrameKnown = true;
+}
+
 bool TForm::NormalBounds(TRect& rect) const
 {
     QWidget* widget = Widget();
     if (!widget)
         return false;
-    if (widget->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)) {
-        QRect normal = widget->normalGeometry();
+    if (widget->windowState() & OtherThanNormal) {
+        // The toolkit keeps the normal client rectangle; the frame round it is
+        // the one the normal window had, not the one it has now.
+        const QRect normal = widget->normalGeometry();
         if (!normal.isValid())
             return false;
-        QSize frame = widget->frameGeometry().size() - widget->size();
-        rect = TRect{normal.left(), normal.top(), normal.left() + normal.width() + frame.width(),
-                     normal.top() + normal.height() + frame.height()};
+        const TFrameMargins frame = m_normalFrameKnown ? m_normalFrame : FrameNow(widget);
+        rect = TRect{normal.left() - frame.Left, normal.top() - frame.Top,
+                     normal.left() + normal.width() + frame.Right, normal.top() + normal.height() + frame.Bottom};
         return true;
     }
     rect = TRect{Left(), Top(), Left() + Width(), Top() + Height()};
@@ -241,8 +268,13 @@ bool TForm::WidgetEvent(QEvent* event)
         break;
     case QEvent::Resize:
         TWinControl::WidgetEvent(event);
+        NoteNormalFrame();
         if (OnResize)
             OnResize();
+        return false;
+    case QEvent::Move:
+        TWinControl::WidgetEvent(event);
+        NoteNormalFrame();
         return false;
     default:
         break;

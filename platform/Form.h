@@ -71,4 +71,10 @@ private:
     TFont m_font;
     bool m_defaultPosition = false;
     bool m_placed = false;  // shown: the window system has chosen its place
+
+    // The frame round the window when it was last seen in its normal state:
+    // maximised or minimised it may have another or none.
+    TFrameMargins m_normalFrame;
+    bool m_normalFrameKnown = false;
+    void NoteNormalFrame();
 };

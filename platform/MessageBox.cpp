@@ -3,10 +3,15 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpacerItem>
 #include <QTimer>
+
+#include <algorithm>
 
 #include <cstdio>
 #include <deque>
@@ -14,8 +19,10 @@
 #include "platform/AnsiText.h"
 #include "platform/Application.h"
 #include "platform/CodePage.h"
+#include "platform/Screen.h"
 #include "platform/ScriptedBox.h"
 #include "platform/WinControl.h"
+#include "platform/WindowFrame.h"
 
 namespace {
 
@@ -97,6 +104,31 @@ protected:
     }
 };
 
+// As on the original platform, a box is at least as wide as its caption
+// needs: the caption in the title font (taken as the box's font in bold) and
+// room for the window icon and three buttons on each side of it, since a
+// window manager may centre the title between them. A button is as wide as
+// the title bar is high, which the window manager tells when it can.
+void WidenToCaption(QMessageBox& box)
+{
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid || box.windowTitle().isEmpty())
+        return;
+    QFont font = box.font();
+    font.setBold(true);
+    const QFontMetrics title(font);
+    int button = title.height() + title.height() / 2;
+    TFrameMargins frame;
+    if (ExpectedFrame(&box, true, frame))
+        button = std::max(button, frame.Top);
+    const int width = std::min(title.horizontalAdvance(box.windowTitle()) + 2 * 3 * button, GetWorkArea().Width());
+    const QMargins margins = grid->contentsMargins();
+    // A row of its own under the rest, as wide as the box must be.
+    grid->addItem(new QSpacerItem(std::max(0, width - margins.left() - margins.right()), 0, QSizePolicy::Fixed,
+                                  QSizePolicy::Minimum),
+                  grid->rowCount(), 0, 1, std::max(1, grid->columnCount()));
+}
+
 int RealBox(TWinControl* owner, const char* text, const char* title, unsigned flags)
 {
     const std::vector<ButtonSpec> buttons = ButtonsOf(flags);
@@ -128,6 +160,7 @@ int RealBox(TWinControl* owner, const char* text, const char* title, unsigned fl
     else if (cancelId == 0)
         box.Escapable = false;
 
+    WidenToCaption(box);
     box.exec();
     QAbstractButton* clicked = box.clickedButton();
     for (size_t i = 0; i < made.size(); ++i)

@@ -49,11 +49,11 @@ void TPainterCanvas::BeginPaint(QPaintDevice* device)
     m_state->HaveFont = false;
 }
 
-void TPainterCanvas::EndPaint()
+bool TPainterCanvas::EndPaint()
 {
-    if (m_state->Painter.isActive())
-        m_state->Painter.end();
+    const bool ended = !m_state->Painter.isActive() || m_state->Painter.end();
     m_state->Device = nullptr;
+    return ended;
 }
 
 QPainter* TPainterCanvas::Painter()

@@ -28,9 +28,10 @@ public:
 protected:
     TPainterCanvas();
     // The device to draw on; a painter is opened on it for the canvas's life
-    // (or until EndPaint).
+    // (or until EndPaint, which tells whether the device finished what was
+    // drawn; a printer may not).
     void BeginPaint(QPaintDevice* device);
-    void EndPaint();
+    bool EndPaint();
     QPainter* Painter();  // with Font applied; null when not painting
 
 private:

@@ -1,5 +1,6 @@
 #include "platform/PopupWindow.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -7,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
+#include <QWheelEvent>
 #include <QWidget>
 
 #include "platform/AnsiText.h"
@@ -23,6 +25,7 @@ public:
 
 struct TPopupWindow::Impl {
     QPointer<QWidget> OwnerWindow;
+    QPointer<QWidget> OwnerControl;
     std::unique_ptr<PopupWindowWatcher> Watcher;
 };
 
@@ -39,12 +42,29 @@ QWidget* NewWindow(TWinControl* owner, TWindowFrame frame)
     return window;
 }
 
+// The wheel turns what has the keyboard: a turn somewhere else is handed to
+// the window's focused control, as if the pointer were over it.
+void WheelToFocus(QWidget* window, const QWheelEvent* wheel)
+{
+    QWidget* focus = window->focusWidget();
+    if (!focus)
+        return;
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(focus))
+        focus = area->viewport();
+    const QPointF at = QRectF(focus->rect()).center();
+    QWheelEvent moved(at, focus->mapToGlobal(at), wheel->pixelDelta(), wheel->angleDelta(), wheel->buttons(),
+                      wheel->modifiers(), wheel->phase(), wheel->inverted(), wheel->source());
+    QCoreApplication::sendEvent(focus, &moved);
+}
+
 }  // namespace
 
 TPopupWindow::TPopupWindow(TWinControl* owner, TWindowFrame frame)
     : TWinControl(owner, NewWindow(owner, frame)), m_impl(std::make_unique<Impl>())
 {
+    m_frame = frame;
     m_impl->OwnerWindow = Widget() ? Widget()->parentWidget() : nullptr;
+    m_impl->OwnerControl = owner ? owner->Widget() : nullptr;
     Hide();
     SetBounds(0, 0, 200, 150);
     m_impl->Watcher = std::make_unique<PopupWindowWatcher>(this);
@@ -167,6 +187,20 @@ bool TPopupWindow::AppEvent(QObject* receiver, QEvent* event)
         break;
     case QEvent::MouseButtonPress:
         if (window->isVisible() && target->window() != window)
+            Deactivated();
+        break;
+    case QEvent::Wheel:
+        // A chooser hangs at a cell of the window under it: a wheel turned
+        // anywhere else turns the chooser, and never scrolls that cell away.
+        if (m_frame == wfNone && window->isVisible() && target->window() != window) {
+            WheelToFocus(window, static_cast<QWheelEvent*>(event));
+            return true;
+        }
+        break;
+    case QEvent::Resize:
+        // The owner is resized behind the chooser's back (a window manager's
+        // key, a tool) with no click that would have closed the chooser.
+        if (m_frame == wfNone && window->isVisible() && target == m_impl->OwnerControl)
             Deactivated();
         break;
     default:

@@ -14,9 +14,10 @@ class QObject;
 enum TWindowFrame { wfNone, wfDialog };
 
 // A top-level window that belongs to its owner's window: it stays above it
-// and goes with the owner. Without frame it is a bare rectangle (a chooser);
-// with a dialog frame it has a caption and a close box but no minimise or
-// maximise box. Hidden until shown.
+// and goes with the owner. Without frame it is a bare rectangle (a chooser):
+// while it shows, the wheel turns it wherever the pointer is, and a resize of
+// its owner takes the activation from it. With a dialog frame it has a
+// caption and a close box but no minimise or maximise box. Hidden until shown.
 class TPopupWindow : public TWinControl {
 public:
     TPopupWindow(TWinControl* owner, TWindowFrame frame);
@@ -58,6 +59,7 @@ protected:
     void BoundsChanged() override;
     bool WidgetEvent(QEvent* event) override;
     bool IsTopLevel() const override { return true; }
+    bool FixedSize() const override { return m_fixedBorder; }
 
 private:
     friend class PopupWindowWatcher;
@@ -71,4 +73,5 @@ private:
     bool m_releasing = false;
     bool m_destroying = false;
     bool m_fixedBorder = false;
+    TWindowFrame m_frame = wfNone;
 };

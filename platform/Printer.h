@@ -23,7 +23,9 @@ public:
 
     bool BeginDoc();  // false when the document cannot be opened
     void NewPage();
-    void EndDoc();
+    // Ends the document and prints it; false when it could not be printed
+    // whole (a full disk), and a PDF file that was there is then left as it was.
+    bool EndDoc();
     // Ends the document without printing it: a print job is cancelled, and a
     // PDF file that was there is left as it was.
     void Abort();
@@ -43,9 +45,9 @@ public:
     void TakeResolution();
 
 private:
-    // A PDF document has ended: its new file takes the named one's place, or
-    // goes; begun tells whether anything was written.
-    void FinishFile(bool keep, bool begun);
+    // A PDF document has ended: its new file takes the named one's place when
+    // keep is set and all of it is on the disk, or goes; true when it took it.
+    bool FinishFile(bool keep);
 
     struct Device;
     std::unique_ptr<Device> m_device;

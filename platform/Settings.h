@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -18,7 +19,10 @@ enum class TSettingsRead { Ok, Missing, WrongType };
 //   Current%20Directory=string:/home/me/radio   (a string: "string:" and the text)
 // Spaces in group and value names are written %20, as the INI format escapes them.
 // Strings are the program's ANSI texts; the file holds them in UTF-8.
-// Nothing is written before Sync.
+// Nothing is written but by Sync, and it writes all of the file or none of it.
+// A file there that is not a regular file (a FIFO, a device, a socket, a
+// folder, or a link to one) is left alone: nothing is read from it, so every
+// value is missing, and Sync writes nothing through it or over it.
 class TSettings {
 public:
     explicit TSettings(std::string_view key);
@@ -40,6 +44,13 @@ public:
     std::string FileName() const;  // UTF-8
     static std::string FileNameForKey(std::string_view key);
 
+    // Empty, or what the file is when it is not a regular file, such as
+    // "a FIFO" or "a link to a character device".
+    const std::string& NotARegularFile() const { return OtherKind; }
+
 private:
-    std::unique_ptr<QSettings> Store;
+    std::string Path;
+    std::string OtherKind;
+    std::unique_ptr<QSettings> Store;  // none when the file is left alone; only read
+    std::map<std::string, std::string> Changes;  // the values written, by key
 };

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "platform/Application.h"
+#include "platform/WindowFrame.h"
 
 namespace {
 
@@ -303,15 +304,34 @@ void TWinControl::ScreenToClient(int& x, int& y) const
 
 namespace {
 
-// The frame round a window's client area. Until the window is first shown
-// the toolkit's frame is a null rectangle, one pixel short each way: no frame
-// is known yet.
-QSize FrameOf(const QWidget* widget)
+// The frame the window system has put round a window once shown; false while
+// it has told none (before the first map, or without a window manager). Until
+// the first show the toolkit's frame is a null rectangle, one pixel short each way.
+bool ToldFrame(const QWidget* widget, TFrameMargins& frame)
 {
-    return (widget->frameGeometry().size() - widget->size()).expandedTo(QSize(0, 0));
+    const QRect client = widget->geometry(), outer = widget->frameGeometry();
+    const TFrameMargins told{client.left() - outer.left(), client.top() - outer.top(),
+                             outer.right() - client.right(), outer.bottom() - client.bottom()};
+    if (told.Left < 0 || told.Top < 0 || told.Right < 0 || told.Bottom < 0 || told == TFrameMargins{})
+        return false;
+    frame = told;
+    return true;
 }
 
 }  // namespace
+
+// Until the window system has told the frame round a window, the one the
+// window manager is expected to give: the bounds take it in from the start,
+// so the window shows at its size and place at once.
+TFrameMargins TWinControl::Frame() const
+{
+    TFrameMargins frame;
+    QWidget* widget = Widget();
+    if (!widget || ToldFrame(widget, frame) || m_frameKnown)
+        return frame;
+    ExpectedFrame(widget, FixedSize(), frame);
+    return frame;
+}
 
 void TWinControl::BoundsChanged()
 {
@@ -327,12 +347,25 @@ void TWinControl::ApplyBounds(bool moveWindow)
         return;
     if (IsTopLevel()) {
         // Our bounds take in the window frame, the toolkit's size does not.
-        QSize frame = FrameOf(widget);
+        const TFrameMargins frame = Frame();
+        QSize client(Width() - frame.Width(), Height() - frame.Height());
+        // A window not shown yet whose expected frame changed (its size became
+        // fixed, say) keeps the client area its bounds were given for.
+        const bool refit = !widget->isVisible() && !KeepsOuterSize() && m_frameApplied && !(frame == m_appliedFrame);
+        if (refit)
+            client = QSize(Width() - m_appliedFrame.Width(), Height() - m_appliedFrame.Height());
+        m_appliedFrame = frame;
+        m_frameApplied = true;
         m_applyingBounds = true;
         if (moveWindow)
             widget->move(Left(), Top());
-        widget->resize(std::max(0, Width() - frame.width()), std::max(0, Height() - frame.height()));
+        widget->resize(client.expandedTo(QSize(0, 0)));
         m_applyingBounds = false;
+        if (refit) {
+            m_syncingBounds = true;
+            SetBounds(Left(), Top(), client.width() + frame.Width(), client.height() + frame.Height());
+            m_syncingBounds = false;
+        }
     } else {
         widget->setGeometry(Left(), Top(), Width(), Height());
     }
@@ -351,18 +384,21 @@ void TWinControl::ApplyBounds(bool moveWindow)
 void TWinControl::FollowWindow(bool placeOnly)
 {
     QWidget* widget = Widget();
-    QRect outer = widget->frameGeometry();
-    QSize frame = FrameOf(widget);
-    bool firstFrame = !m_frameKnown && !frame.isNull();
-    if (!frame.isNull())
+    TFrameMargins told;
+    const bool firstFrame = !m_frameKnown && ToldFrame(widget, told);
+    const TFrameMargins frame = Frame();
+    if (firstFrame)
         m_frameKnown = true;
+    // Until the frame is told, the toolkit has the window where we put its frame.
+    const QRect outer = m_frameKnown ? widget->frameGeometry()
+                                     : QRect(widget->pos(), widget->size() + QSize(frame.Width(), frame.Height()));
     bool keepSize = placeOnly || (firstFrame && KeepsOuterSize() && widget->windowState() == Qt::WindowNoState);
     m_syncingBounds = true;
     SetBounds(outer.x(), outer.y(), keepSize ? Width() : outer.width(), keepSize ? Height() : outer.height());
     m_syncingBounds = false;
     if (keepSize && !placeOnly) {
         m_applyingBounds = true;
-        widget->resize(std::max(0, Width() - frame.width()), std::max(0, Height() - frame.height()));
+        widget->resize(std::max(0, Width() - frame.Width()), std::max(0, Height() - frame.Height()));
         m_applyingBounds = false;
     }
 }

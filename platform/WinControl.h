@@ -5,6 +5,7 @@
 
 #include "platform/Control.h"
 #include "platform/Font.h"
+#include "platform/WindowFrame.h"
 
 class QEvent;
 class QWidget;
@@ -77,6 +78,9 @@ protected:
     // size when the window system first puts a frame round it; other windows
     // keep their client area, which was fitted to their contents.
     virtual bool KeepsOuterSize() const { return false; }
+    // The window keeps the size the program gives it (no resizing border),
+    // which may give it another frame.
+    virtual bool FixedSize() const { return false; }
     // Places the client widget inside the widget after a change of bounds.
     virtual void PlaceClient() {}
     // The widget's events pass here first; true eats the event.
@@ -103,6 +107,9 @@ private:
     bool m_aligning = false;
     void WatchClientSize();
     void AlignInParent();
+    TFrameMargins Frame() const;
+    TFrameMargins m_appliedFrame;  // a window: the frame its bounds were last applied with
+    bool m_frameApplied = false;
 };
 
 // Platform-internal: the window that owns a box or dialog opened for owner,

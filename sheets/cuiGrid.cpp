@@ -26,6 +26,12 @@ void cuiGrid::SetOnScrollHook(FocusHook function, void* data)
     m_scrollData = function ? data : nullptr;
 }
 
+void cuiGrid::SetOnLayoutHook(FocusHook function, void* data)
+{
+    m_layout = function;
+    m_layoutData = function ? data : nullptr;
+}
+
 bool cuiGrid::SelectCell(int col, int row)
 {
     if (OnSelectCell) {
@@ -54,6 +60,12 @@ void cuiGrid::BeforeScroll()
 {
     if (m_scroll)
         m_scroll(m_scrollData);
+}
+
+void cuiGrid::LayoutChanged()
+{
+    if (m_layout)
+        m_layout(m_layoutData);
 }
 
 void cuiGrid::FocusIn()

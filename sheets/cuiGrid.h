@@ -17,12 +17,15 @@ public:
     void SetOnTimedScrollHook(TimedScrollHook function, void* data);
     // Called before the first shown column or row changes, for any reason.
     void SetOnScrollHook(FocusHook function, void* data);
+    // Called after a resize or new cell sizes, once the scroll bars agree.
+    void SetOnLayoutHook(FocusHook function, void* data);
 
 protected:
     bool SelectCell(int col, int row) override;
     void DrawCell(int col, int row, const TRect& rect, TGridDrawState state) override;
     void TimedScroll(TGridScrollDirection direction) override;
     void BeforeScroll() override;
+    void LayoutChanged() override;
     void FocusIn() override;
     void FocusOut() override;
 
@@ -35,4 +38,6 @@ private:
     void* m_timedScrollData = nullptr;
     FocusHook m_scroll = nullptr;
     void* m_scrollData = nullptr;
+    FocusHook m_layout = nullptr;
+    void* m_layoutData = nullptr;
 };

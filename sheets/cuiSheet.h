@@ -162,6 +162,7 @@ protected:
     static void OnGridKillFocus(void* data);
     static void OnGridTimedScroll(void* data, TGridScrollDirection direction);
     static void OnGridScroll(void* data);
+    static void OnGridLayout(void* data);
     static void OnPopupItemClick(void* data, TMenuItem* item);
     static void RedrawHook(void* data, cmcCellCapsule* record, int32_t filter);
     static void EditHook(void* data, cmcCellCapsule* record, int32_t flag);
@@ -230,6 +231,8 @@ protected:
 private:
     int32_t m_rowsSinceLoop = 0;
     bool m_committing = false;
+    // Where the editor's cell lay in the grid when the editor opened.
+    TRect m_editCellRect;
     // The cell the grid is about to make current, while the select-cell test
     // keeps the popup menu in step with it.
     const cmcCellObj* m_enteringCell = nullptr;

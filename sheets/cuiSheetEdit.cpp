@@ -39,6 +39,7 @@ void cuiSheet::StartEdit(int col, int row)
     const int height = rect.Bottom - rect.Top - 1;
     if (width < 1 || height < 1)
         return;
+    m_editCellRect = Grid->CellRect(col, row);
     const cmcCellObj* cell = Cell(col, row);
     TFont font = Grid->Font();
     ApplyCellFont(cell, &font);

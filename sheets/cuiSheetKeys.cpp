@@ -18,6 +18,7 @@ void cuiSheet::InstallHandlers()
     Grid->SetOnKillFocusHook(&cuiSheet::OnGridKillFocus, this);
     Grid->SetOnTimedScrollHook(&cuiSheet::OnGridTimedScroll, this);
     Grid->SetOnScrollHook(&cuiSheet::OnGridScroll, this);
+    Grid->SetOnLayoutHook(&cuiSheet::OnGridLayout, this);
     Grid->OnKeyDown = [this](TCustomGrid*, uint16_t& key, TShiftState shift) { OnKeyDown(key, shift); };
     Grid->OnKeyUp = [this](TCustomGrid*, uint16_t& key, TShiftState shift) { OnKeyUp(key, shift); };
     Grid->OnKeyPress = [this](TCustomGrid*, char& key) { OnKeyPress(key); };
@@ -169,6 +170,23 @@ void cuiSheet::OnGridTimedScroll(void* data, TGridScrollDirection direction)
 void cuiSheet::OnGridScroll(void* data)
 {
     static_cast<cuiSheet*>(data)->EndEdit(1);
+}
+
+// The editor lies over its cell as it was when the editor opened. A resize or
+// new cell sizes that move the cell, or leave nothing of it in view (its
+// rectangle is then empty), end the edit as a scroll does: the text goes to
+// the cell it was typed for, and nothing more goes into a box the user cannot
+// see. A cell still partly in view keeps its editor, as a partly shown cell
+// gets one.
+void cuiSheet::OnGridLayout(void* data)
+{
+    auto* sheet = static_cast<cuiSheet*>(data);
+    if (!sheet->Editor || !sheet->Editor->Visible())
+        return;
+    const TRect now = sheet->Grid->CellRect(sheet->EditCol, sheet->EditRow);
+    const TRect& then = sheet->m_editCellRect;
+    if (now.Left != then.Left || now.Top != then.Top || now.Right != then.Right || now.Bottom != then.Bottom)
+        sheet->EndEdit(1);
 }
 
 void cuiSheet::OnPopup()

@@ -67,6 +67,24 @@ bool IsDecimalDigit(char c)
 // Lines always end with CR LF, whatever the platform's own convention.
 const char LineEnd[] = "\r\n";
 
+// What pads a save in place after the last line: comment lines, short enough
+// to be read whole, the last one without its line end where fewer than three
+// bytes are left.
+std::string CommentFiller(size_t length)
+{
+    constexpr size_t FillerLine = 64;
+    std::string filler;
+    filler.reserve(length);
+    while (length - filler.size() >= 3) {
+        const size_t line = std::min(FillerLine, length - filler.size());
+        filler += '#';
+        filler.append(line - 3, ' ');
+        filler += LineEnd;
+    }
+    filler.append(length - filler.size(), '#');
+    return filler;
+}
+
 }  // namespace
 
 void cmcZcfFile::SetImage(cmcEeprom* image)
@@ -137,6 +155,7 @@ int cmcZcfFile::Finish(int result)
 int cmcZcfFile::Save(const char* fileName, const datAddrRange* ranges)
 {
     TFileReplacement replacement(fileName);
+    replacement.SetFiller(CommentFiller);
     if (!replacement.File())
         return Finish(FE_FileOpen);
     int result = WriteLines(replacement.File(), ranges);

@@ -9,6 +9,8 @@
 #include <string>
 
 #include "platform/InplaceEdit.h"
+#include "platform/Panel.h"
+#include "platform/Splitter.h"
 #include "sheets/ItemNames.h"
 #include "sheets/cuiGrid.h"
 #include "transceiver/MemoryMap.h"
@@ -98,5 +100,56 @@ TEST_F(EditCommitTest, ModelChangeStoresTheTypedNameBeforeItAsks)
     EXPECT_EQ(MessageBoxScript::Log().size(), 2u);
     MessageBoxScript::End();
 }
+
+// The name's column goes out of sight while its editor is open: by a window
+// made narrower or by the splitter dragged over it. The typed text is stored
+// then, and what is typed after it, out of sight, goes into no cell.
+enum class Hide { NarrowerWindow, SplitterDrag };
+
+struct HideCase {
+    const char* Name;
+    Hide How;
+};
+
+void PrintTo(const HideCase& c, std::ostream* out)
+{
+    *out << c.Name;
+}
+
+class EditCommitHidden : public EditCommitTest, public ::testing::WithParamInterface<HideCase> {};
+
+TEST_P(EditCommitHidden, StoresTheTypedNameAndTakesNoMoreInOutOfSight)
+{
+    TInplaceEdit* editor = TypeInName("AB");
+    ASSERT_NE(editor, nullptr);
+    cuiSheet* sheet = Main->GetSheet();
+    cuiGrid* grid = sheet->GetGrid();
+    const int col = grid->Col(), row = grid->Row();
+    const int width = Form->Width(), splitter = Main->GetLeftPanel()->Width();
+    if (GetParam().How == Hide::NarrowerWindow)
+        Form->SetWidth(400);
+    else
+        Main->GetSplitter()->DragBy(Form->ClientWidth());  // as far as it goes
+    ASSERT_TRUE(RunUntil([&] { return grid->CellRect(col, row).Width() == 0; })) << "the name still shows";
+    EXPECT_FALSE(editor->Visible());
+    EXPECT_EQ(StoredName(), "AB    ");
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    QTest::keyClicks(focus, "ZZ");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    Application->ProcessMessages();
+    if (GetParam().How == Hide::NarrowerWindow)
+        Form->SetWidth(width);
+    else
+        Main->GetSplitter()->DragBy(splitter - Main->GetLeftPanel()->Width());
+    ASSERT_TRUE(RunUntil([&] { return grid->CellRect(col, row).Width() > 0; }));
+    EXPECT_EQ(StoredName(), "AB    ");
+    EXPECT_EQ(Main->GetModified(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, EditCommitHidden,
+                         ::testing::Values(HideCase{"NarrowerWindow", Hide::NarrowerWindow},
+                                           HideCase{"SplitterDrag", Hide::SplitterDrag}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <ostream>
 #include <sstream>
 #include <unistd.h>
@@ -21,6 +23,7 @@
 #include "platform/Form.h"
 #include "platform/Printer.h"
 #include "platform/PrinterSetupDialog.h"
+#include "tests/common/SmallDisk.h"
 
 namespace {
 
@@ -427,6 +430,34 @@ TEST_F(PrintingTest, UnwritableFileIsReportedAndTheRunEnds)
     PrintAndWait(0);
     ASSERT_FALSE(MessageBoxScript::Log().empty());
     EXPECT_EQ(MessageBoxScript::Log().back().Text, "Cannot print.\nCheck the printer or the output file.");
+}
+
+// A print that the disk cannot take whole leaves the last PDF as it was,
+// leaves no new file, and says that it could not print.
+TEST_F(PrintingTest, AFullDiskKeepsTheLastPdfAndSaysThePrintFailed)
+{
+    FileTestSupport::SmallDisk disk(64 * 1024);
+    if (!disk.Mounted())
+        GTEST_SKIP() << disk.Why;
+    const std::string last = disk.Root + "/last.pdf";
+    const std::string old = "%PDF-1.4\n% the last print of bank 0\n%%EOF\n";
+    std::ofstream(last, std::ios::binary) << old;
+    ASSERT_TRUE(disk.Fill());
+    StartOn(Bank0);
+    PrinterSetupScript::PushPdfFile(last, 210, 297);
+    PrintAndWait(0);
+    ASSERT_FALSE(MessageBoxScript::Log().empty());
+    const MessageBoxScript::Shown& box = MessageBoxScript::Log().back();
+    EXPECT_EQ(box.Text, "Cannot print.\nCheck the printer or the output file.");
+    EXPECT_EQ(box.Title, "Mavrel");
+    EXPECT_EQ(box.Flags & 0xF0, unsigned(MB_ICONERROR));
+    std::ifstream in(last, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), old);
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(disk.Root))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"fill", "last.pdf"}));
 }
 
 }  // namespace

@@ -1,17 +1,13 @@
-// The simulator program as a user starts it: its usage on request, and the
-// memory it starts with when it is given no memory file.
+// The simulator program as a user starts it: its usage on request, the
+// memory it starts with, and its memory kept in a file from one run to the
+// next.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <csignal>
-#include <cstdio>
 #include <string>
 #include <vector>
-
-#include <fcntl.h>
-#include <poll.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "clone/CloneCodes.h"
 #include "clone/CloneLink.h"
@@ -19,6 +15,7 @@
 #include "platform/SerialPort.h"
 #include "tests/clone/CloneTestSupport.h"
 #include "tests/common/ToolRun.h"
+#include "tests/transceiver/TempFolder.h"
 #include "transceiver/MemoryMap.h"
 #include "transceiver/RecordKinds.h"
 #include "transceiver/cmcEeprom.h"
@@ -34,57 +31,37 @@ ToolRun RunSimulator(const std::string& arguments)
     return RunCommandLine(std::string("'") + SIMULATOR_PATH + "' " + arguments + " 2>&1 </dev/null");
 }
 
-extern "C" char** environ;
+constexpr size_t MemorySize = 8208;
 
-// The simulator program running in the background, ended at the end of the
-// test; Device() is the pseudo-terminal it printed.
-class RunningSimulator {
-public:
-    explicit RunningSimulator(std::vector<std::string> arguments)
-    {
-        int out[2];
-        if (pipe2(out, O_CLOEXEC) != 0)
-            return;
-        std::vector<std::string> argv = {SIMULATOR_PATH};
-        argv.insert(argv.end(), arguments.begin(), arguments.end());
-        std::vector<char*> pointers;
-        for (std::string& argument : argv)
-            pointers.push_back(argument.data());
-        pointers.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        if (posix_spawn(&m_pid, argv[0].c_str(), &actions, nullptr, pointers.data(), environ) != 0)
-            m_pid = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        close(out[1]);
-        // Its first line names the device; it prints it once it serves.
-        pollfd wait{out[0], POLLIN, 0};
-        while (m_pid > 0 && m_device.find('\n') == std::string::npos && poll(&wait, 1, 20000) > 0) {
-            char buffer[256];
-            const ssize_t n = read(out[0], buffer, sizeof buffer);
-            if (n <= 0)
-                break;
-            m_device.append(buffer, size_t(n));
-        }
-        close(out[0]);
-        m_device = m_device.substr(0, m_device.find('\n'));
-    }
-    ~RunningSimulator()
-    {
-        if (m_pid <= 0)
-            return;
-        kill(m_pid, SIGTERM);
-        int status = 0;
-        waitpid(m_pid, &status, 0);
-    }
-    const std::string& Device() const { return m_device; }
+// Starts the simulator on the memory file, waits until it serves and ends it
+// as a user does, which makes it save its memory there.
+ToolRun ServeAndEnd(const std::string& memoryFile, rlim_t fileSizeLimit = RLIM_INFINITY)
+{
+    ChildSetup setup;
+    setup.FileSizeLimit = fileSizeLimit;
+    RunningChild simulator = StartChild({SIMULATOR_PATH, "--memory", memoryFile}, setup);
+    const bool serving = AwaitOutput(simulator, "/dev/pts/", 30000);
+    if (simulator.Pid > 0)
+        kill(simulator.Pid, SIGTERM);
+    const ToolRun run = FinishChild(simulator);
+    EXPECT_TRUE(serving) << "the simulator did not start: " << run.Out;
+    return run;
+}
 
-private:
-    pid_t m_pid = -1;
-    std::string m_device;
-};
+std::string Pattern(size_t size)
+{
+    std::string bytes;
+    for (size_t i = 0; i < size; ++i)
+        bytes.push_back(static_cast<char>(i * 7 + 3));
+    return bytes;
+}
+
+mode_t ModeOf(const std::string& name)
+{
+    struct stat info {};
+    EXPECT_EQ(lstat(name.c_str(), &info), 0) << name;
+    return info.st_mode;
+}
 
 struct ReadOutcome {
     int Calls = 0;
@@ -148,9 +125,17 @@ TEST(SimulatorTool, AWrongArgumentPrintsTheUsageAndFails)
 // text, and the settings that agree with what its identification answers.
 TEST(SimulatorTool, ANewMemoryReadsAsEmptyChannelsWithTheCommentAndTheModelText)
 {
-    RunningSimulator simulator({});
-    ASSERT_EQ(simulator.Device().rfind("/dev/", 0), 0u) << "no device printed: " << simulator.Device();
-    const ReadOutcome read = ReadThroughTheDriver(simulator.Device());
+    RunningChild simulator = StartChild({SIMULATOR_PATH});
+    // Its device on the first line, then its greeting.
+    const bool serving = AwaitOutput(simulator, "Ctrl-C ends it", 30000);
+    const std::string device = simulator.Seen.substr(0, simulator.Seen.find('\n'));
+    ReadOutcome read;
+    if (serving)
+        read = ReadThroughTheDriver(device);
+    if (simulator.Pid > 0)
+        kill(simulator.Pid, SIGTERM);
+    const ToolRun run = FinishChild(simulator);
+    ASSERT_TRUE(serving && device.rfind("/dev/", 0) == 0) << "the simulator did not start: " << run.Out;
     ASSERT_EQ(read.Code, CE_OK);
     ASSERT_EQ(read.Image.size(), size_t(MemoryMap::ImageCapacity));
 
@@ -174,6 +159,69 @@ TEST(SimulatorTool, ANewMemoryReadsAsEmptyChannelsWithTheCommentAndTheModelText)
         EXPECT_EQ(Text(image, MemoryMap::BankNames + MemoryMap::BankNameSize * bank, MemoryMap::BankNameSize),
                   "------")
             << "bank " << bank;
+}
+
+// Under `ulimit -f 4` the memory does not fit: the simulator says so and
+// fails, the old file is as it was and nothing is left beside it.
+TEST(SimulatorTool, AMemorySavePastTheFileSizeLimitKeepsTheOldFile)
+{
+    TempFolder folder;
+    const std::string old = Pattern(MemorySize);
+    const std::string name = folder.Write("radio.bin", old);
+    ASSERT_EQ(chmod(name.c_str(), 0640), 0);
+
+    const ToolRun run = ServeAndEnd(name, 4096);
+    EXPECT_EQ(run.Signal, 0) << "ended by signal " << run.Signal;
+    EXPECT_EQ(run.Status, 1) << run.Out;
+    EXPECT_NE(run.Out.find("cannot write " + name), std::string::npos) << run.Out;
+    const std::string kept = TempFolder::Read(name);
+    EXPECT_TRUE(kept == old) << "the old file now holds " << kept.size() << " bytes";
+    EXPECT_EQ(ModeOf(name) & 07777, 0640u);
+    EXPECT_EQ(folder.Count(), 1) << "something was left beside the file";
+}
+
+// At its end the simulator saves its memory, loaded from the file where there
+// was one, in the file's place: a new file, an old one with its permission
+// bits, the file a symbolic link names with the link kept.
+TEST(SimulatorTool, TheMemoryIsSavedInTheFilesPlaceAtTheEnd)
+{
+    const mode_t mask = umask(0);
+    umask(mask);
+    const struct {
+        const char* What;
+        size_t OldSize;  // 0: no old file
+        mode_t OldMode;
+        bool ThroughLink;
+        mode_t Mode;
+    } cases[] = {
+        {"a new file", 0, 0, false, 0666 & ~mask},
+        {"a shorter old file", 100, 0604, false, 0604},
+        {"a file a symbolic link names", 100, 0640, true, 0640},
+    };
+    for (const auto& c : cases) {
+        TempFolder folder;
+        const std::string old = Pattern(c.OldSize);
+        const std::string file = folder.File("radio.bin");
+        if (c.OldSize > 0) {
+            folder.Write("radio.bin", old);
+            ASSERT_EQ(chmod(file.c_str(), c.OldMode), 0);
+        }
+        const std::string link = folder.File("link");
+        if (c.ThroughLink) {
+            ASSERT_EQ(symlink("radio.bin", link.c_str()), 0);
+        }
+
+        const ToolRun run = ServeAndEnd(c.ThroughLink ? link : file);
+        EXPECT_EQ(run.Status, 0) << c.What << ": " << run.Out;
+        const std::string saved = TempFolder::Read(file);
+        EXPECT_EQ(saved.size(), MemorySize) << c.What;
+        EXPECT_TRUE(saved.compare(0, old.size(), old) == 0) << c.What << ": the loaded memory was not saved";
+        EXPECT_EQ(ModeOf(file) & 07777, c.Mode) << c.What;
+        if (c.ThroughLink) {
+            EXPECT_TRUE(S_ISLNK(ModeOf(link))) << c.What << ": the link was replaced";
+        }
+        EXPECT_EQ(folder.Count(), c.ThroughLink ? 2 : 1) << c.What << ": something was left beside the file";
+    }
 }
 
 #endif

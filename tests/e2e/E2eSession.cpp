@@ -216,6 +216,10 @@ bool E2eSession::Start()
         std::filesystem::create_directories(std::filesystem::path(SettingsPath()).parent_path());
         std::ofstream(SettingsPath()) << m_options.Settings;
     }
+    if (m_options.PrepareSettings) {
+        std::filesystem::create_directories(std::filesystem::path(SettingsPath()).parent_path());
+        m_options.PrepareSettings(SettingsPath());
+    }
     return StartDisplay() && (!m_options.WindowManager || StartWindowManager()) && StartProgram();
 }
 
@@ -233,7 +237,7 @@ std::string E2eSession::SettingsText() const
 }
 
 pid_t E2eSession::Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
-                        const std::string& logPath, int keepFd) const
+                        const std::string& logPath, int keepFd, rlim_t fileSizeLimit) const
 {
     std::vector<std::string> args = argv;
     std::vector<std::string> env = environment;
@@ -251,6 +255,14 @@ pid_t E2eSession::Spawn(const std::vector<std::string>& argv, const std::vector<
         dup2(log, 1);
         dup2(log, 2);
         InChild(keepFd);
+        if (fileSizeLimit != RLIM_INFINITY) {
+            std::signal(SIGXFSZ, SIG_DFL);
+            rlimit limit{};
+            getrlimit(RLIMIT_FSIZE, &limit);
+            limit.rlim_cur = fileSizeLimit;
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+                _exit(126);
+        }
         execvpe(argp[0], argp.data(), envp.data());
         _exit(127);
     }
@@ -343,8 +355,13 @@ bool E2eSession::StartProgram()
     argv.insert(argv.end(), m_options.Arguments.begin(), m_options.Arguments.end());
     std::vector<std::string> env = BaseEnvironment();
     env.push_back("QT_QPA_PLATFORM=xcb");
-    env.insert(env.end(), m_options.Environment.begin(), m_options.Environment.end());
-    m_program = Spawn(argv, env, m_folder + "/program.log");
+    // An extra variable takes the place of one the program would inherit.
+    for (const std::string& extra : m_options.Environment) {
+        const std::string name = extra.substr(0, extra.find('=') + 1);
+        std::erase_if(env, [&](const std::string& entry) { return entry.rfind(name, 0) == 0; });
+        env.push_back(extra);
+    }
+    m_program = Spawn(argv, env, m_folder + "/program.log", -1, m_options.FileSizeLimit);
     if (m_program <= 0) {
         m_error = "the program did not start";
         return false;
@@ -668,6 +685,12 @@ std::string E2eSession::KeepShot(const ScreenImage& screen, const std::string& n
          StateTimeoutMs);
     std::filesystem::remove(raw, ignored);
     return path;
+}
+
+pid_t E2eSession::StartTool(const std::vector<std::string>& argv, const std::string& outputPath) const
+{
+    const pid_t pid = Spawn(argv, BaseEnvironment(), outputPath);
+    return pid > 0 ? pid : -1;
 }
 
 }  // namespace e2e

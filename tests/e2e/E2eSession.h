@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <sys/resource.h>
 #include <sys/types.h>
 #include <vector>
 
@@ -52,8 +53,14 @@ struct SessionOptions {
     bool WindowManager = false;           // run openbox on the display
     std::string Settings;                 // Mavrel.ini contents to start from; empty: none
     std::vector<std::string> Arguments;   // program arguments after its path
-    std::vector<std::string> Environment; // extra NAME=value for the program
+    std::vector<std::string> Environment; // extra NAME=value for the program, over inherited ones
     int ScreenWidth = 1280, ScreenHeight = 1024;
+    // The program's file size limit in bytes, as `ulimit -f` sets it, with
+    // SIGXFSZ at its default whatever the test process does.
+    rlim_t FileSizeLimit = RLIM_INFINITY;
+    // Called with SettingsPath(), its folder made, before the program starts:
+    // to put there what is not a plain file.
+    std::function<void(const std::string& settingsPath)> PrepareSettings;
 };
 
 class E2eSession {
@@ -125,6 +132,9 @@ public:
     // A shot of the whole screen, kept under the build's shots folder; its
     // path. No file is there when no shot could be taken.
     std::string Screenshot(const std::string& name) const;
+    // Starts a tool on the session's display that runs alongside the test, its
+    // output going to the file; -1 when it did not start. End it with KillAndReap.
+    pid_t StartTool(const std::vector<std::string>& argv, const std::string& outputPath) const;
 
     // How long a check waits for a state the program reaches by itself (a
     // window mapped, a sheet drawn, an end): generous, for a busy machine.
@@ -149,7 +159,7 @@ private:
     bool StartWindowManager();
     bool StartProgram();
     pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
-                const std::string& logPath, int keepFd = -1) const;
+                const std::string& logPath, int keepFd = -1, rlim_t fileSizeLimit = RLIM_INFINITY) const;
     std::vector<std::string> BaseEnvironment() const;
 
     SessionOptions m_options;

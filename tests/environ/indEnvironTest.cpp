@@ -2,14 +2,24 @@
 #include "environ/indEnviron.h"
 #include "tests/environ/EnvironTestSupport.h"
 
+#include "tests/common/FileTestSupport.h"
+
 #include "platform/Screen.h"
 #include "platform/Settings.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
+#include <sys/resource.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -370,6 +380,123 @@ TEST_F(EnvironLoad, AMissingDwordGivesAllDefaultsAMissingStringReadsEmpty)
     EXPECT_EQ(e->OptM, 9);
 }
 
+struct OtherKindCase {
+    const char* name;
+    std::function<bool(const std::string& path)> make;
+    const char* kind;
+};
+
+void PrintTo(const OtherKindCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class EnvironOtherKind : public EnvironLoad, public ::testing::WithParamInterface<OtherKindCase> {
+protected:
+    // Its name is known before it is made: finding it must not open it.
+    void SetUp() override
+    {
+        EnvironLoad::SetUp();
+        Path = FileName();
+    }
+    void TearDown() override
+    {
+        std::remove(Path.c_str());
+        std::filesystem::remove_all(Path + ".target");
+        EnvironLoad::TearDown();
+    }
+    std::string Path;
+};
+
+TEST_P(EnvironOtherKind, GivesAllDefaultsAndIsLeftAsItIs)
+{
+    const std::string path = Path;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    ASSERT_TRUE(GetParam().make(path));
+    struct stat before {};
+    ASSERT_EQ(lstat(path.c_str(), &before), 0);
+    ::testing::internal::CaptureStderr();
+    {
+        // Should the reader wait for a writer of the FIFO, one comes: the test fails, not hangs.
+        FileTestSupport::Watchdog watchdog([path] { FileTestSupport::ReleaseFifoReader(path); });
+        {
+            auto e = Make();
+            ExpectDefaultSettings(*e);
+            EXPECT_EQ(e->OptM, 9);
+            e->FontSizePercentage = 150;
+        }
+        watchdog.Stop();
+        EXPECT_FALSE(watchdog.Fired()) << "the settings were read from the FIFO";
+    }
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    struct stat after {};
+    ASSERT_EQ(lstat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(said, "The settings were not saved: " + path + " is " + GetParam().kind + ", not a regular file.\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, EnvironOtherKind,
+                         ::testing::Values(OtherKindCase{"Fifo",
+                                                         [](const std::string& path) {
+                                                             return mkfifo(path.c_str(), 0600) == 0;
+                                                         },
+                                                         "a FIFO"},
+                                           OtherKindCase{"LinkToFolder",
+                                                         [](const std::string& path) {
+                                                             const std::string target = path + ".target";
+                                                             return mkdir(target.c_str(), 0700) == 0 &&
+                                                                    symlink(target.c_str(), path.c_str()) == 0;
+                                                         },
+                                                         "a link to a folder"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EnvironLoad, AFailedSaveKeepsTheOldFileWhole)
+{
+    StoreAll();
+    const std::string old = FileText(FileName());
+    const std::string longFolder = "/home/me/" + std::string(64 * 1024, 'd');
+    std::string scratch = std::filesystem::path(FileName()).parent_path() / "scratch-XXXXXX";
+    ASSERT_NE(mkdtemp(scratch.data()), nullptr);
+    // A child under a file size limit, so that the new file cannot be written
+    // whole, as on a disk that fills up part way; it ignores the limit's
+    // signal, so that the write fails instead of ending it.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        setenv("TMPDIR", scratch.c_str(), 1);
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = 16 * 1024;
+        setrlimit(RLIMIT_FSIZE, &limit);
+        {
+            auto e = Make();
+            e->CurrentDirectory = longFolder;
+        }
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    const std::string now = FileText(FileName());
+    EXPECT_TRUE(now == old) << "now " << now.size() << " bytes, before " << old.size() << ":\n" << now.substr(0, 400);
+    // Nothing half-written left beside it or in the temporary folder.
+    const std::filesystem::path file(FileName());
+    for (const auto& entry : std::filesystem::directory_iterator(file.parent_path())) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_FALSE(name != file.filename().string() && name.rfind(file.filename().string(), 0) == 0) << name;
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(scratch));
+    std::filesystem::remove_all(scratch);
+    // Without the limit the same save goes through.
+    {
+        auto e = Make();
+        e->CurrentDirectory = longFolder;
+    }
+    EXPECT_TRUE(StoredString("Global/Current Directory") == longFolder);
+}
+
 TEST(SettingsStore, MissingAndWrongTypeAreDistinctFailures)
 {
     ASSERT_NE(std::getenv("XDG_CONFIG_HOME"), nullptr);
@@ -405,6 +532,44 @@ TEST(SettingsStore, HandEditedDwordsOutsideTheFormatAreOfAnotherType)
         EXPECT_EQ(store.ReadDword("G", wrong, value), TSettingsRead::WrongType) << wrong;
     EXPECT_EQ(store.ReadDword("G", "E", value), TSettingsRead::Ok);
     EXPECT_EQ(value, 0xFFFFFFFFu);
+}
+
+// On a RAM disk a save and the next take well under a millisecond, the
+// step of the times that the store compares to see that a file changed.
+TEST(SettingsStore, ARewriteOfTheSameSizeIsReadBackAtOnce)
+{
+    struct statfs disk {};
+    if (statfs("/dev/shm", &disk) != 0 || disk.f_type != TMPFS_MAGIC)
+        GTEST_SKIP() << "no RAM disk at /dev/shm";
+    std::string folder = "/dev/shm/mavrel-settings-XXXXXX";
+    ASSERT_NE(mkdtemp(folder.data()), nullptr);
+    const std::string savedConfig = std::getenv("XDG_CONFIG_HOME");
+    const char* const savedTemp = std::getenv("TMPDIR");
+    const std::string savedTempText = savedTemp ? savedTemp : "";
+    setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+    setenv("TMPDIR", folder.c_str(), 1);
+    const char* const key = "Software\\ZelkTest\\Rewrite";
+    int stale = 0;
+    for (std::uint32_t round = 0; round < 100; ++round) {
+        for (std::uint32_t value : {round, round + 1000}) {
+            {
+                TSettings store(key);
+                store.WriteDword("G", "D", value);
+                ASSERT_TRUE(store.Sync());
+            }
+            TSettings store(key);
+            std::uint32_t read = 0;
+            EXPECT_EQ(store.ReadDword("G", "D", read), TSettingsRead::Ok);
+            stale += read != value;
+        }
+    }
+    setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1);
+    if (savedTemp)
+        setenv("TMPDIR", savedTempText.c_str(), 1);
+    else
+        unsetenv("TMPDIR");
+    std::filesystem::remove_all(folder);
+    EXPECT_EQ(stale, 0) << "reads that gave the value before";
 }
 
 struct ScreenCase {

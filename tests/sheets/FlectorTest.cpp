@@ -7,6 +7,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include "core/cmcEvMan.h"
 #include "platform/Button.h"
@@ -258,6 +259,69 @@ INSTANTIATE_TEST_SUITE_P(Then, ChooserRightClick,
                          ::testing::Values(RightClickCase{"EscClosesIt", After::Esc},
                                            RightClickCase{"LeftClickChooses", After::LeftClick}),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+// A turn of the wheel over a grid's viewport, as X11 brings it to the window under the pointer.
+void Wheel(cuiSheet* over, int notches)
+{
+    QWidget* viewport = GridWidget(over)->findChild<QWidget*>("qt_scrollarea_viewport");
+    const QPointF at(viewport->width() / 2, viewport->height() / 2);
+    QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(viewport, &wheel);
+    Application->ProcessMessages();
+}
+
+// The wheel over the sheet under the chooser turns the chooser, which has the
+// keyboard: the sheet keeps its place, so the cell the chooser hangs at stays
+// in view, and the choice that follows lands in it.
+TEST_F(Chooser, WheelOverTheSheetLeavesItInPlace)
+{
+    host.Form.SetBounds(0, 0, 700, 240);  // a few channels in view: the sheet could scroll
+    Application->ProcessMessages();
+    cuiGrid* grid = sheet->GetGrid();
+    ASSERT_GT(grid->CellRect(col, row).Width(), 0);
+    Open();
+    const int top = grid->TopRow();
+    Wheel(sheet.get(), -3);
+    EXPECT_EQ(grid->TopRow(), top);
+    EXPECT_GT(grid->CellRect(col, row).Width(), 0);
+    ASSERT_FALSE(window.isNull());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(Choices(), 0);
+    Key(List(), Qt::Key_Down);
+    Key(List(), Qt::Key_Return);
+    ASSERT_EQ(Choices(), 1);
+    EXPECT_EQ(script.Calls.back().Item, CL_Mch_Dup);
+    EXPECT_EQ(script.Calls.back().Number, 2);
+    EXPECT_TRUE(Closed());
+    Wheel(sheet.get(), -3);  // with the chooser gone the sheet scrolls again
+    EXPECT_GT(grid->TopRow(), top);
+}
+
+// A list with scroll bars, turned by the wheel over the sheet under it.
+TEST_F(Chooser, WheelOverTheSheetTurnsTheList)
+{
+    Open();
+    cuiGrid* list = List()->GetGrid();
+    list->SetScrollBars(ssBoth);
+    flector->GetForm()->SetHeight(list->RowHeights(0) + 4);  // one entry in view
+    Application->ProcessMessages();
+    ASSERT_EQ(list->TopRow(), 0);
+    const int top = sheet->GetGrid()->TopRow();
+    Wheel(sheet.get(), -1);
+    EXPECT_EQ(list->TopRow(), 1);
+    EXPECT_EQ(sheet->GetGrid()->TopRow(), top);
+}
+
+// The sheet under the chooser resized with no click on it (a window
+// manager's key, a tool): the chooser closes without a choice.
+TEST_F(Chooser, OpenerResizedClosesItWithoutAChoice)
+{
+    Open();
+    host.Form.SetWidth(300);
+    EXPECT_TRUE(Closed());
+    EXPECT_EQ(Choices(), 0);
+}
 
 TEST_F(Chooser, OpenerSheetGoingClosesIt)
 {

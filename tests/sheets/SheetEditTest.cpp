@@ -278,7 +278,8 @@ struct ScrollCase {
     Scroll How;
 };
 
-class SheetEditScroll : public ::testing::TestWithParam<ScrollCase> {
+// The editor open over a channel's name on a sheet that shows a few channels.
+class EditingName : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -341,6 +342,8 @@ protected:
     ItemScript script;
     std::unique_ptr<cuiSheet> sheet;
 };
+
+class SheetEditScroll : public EditingName, public ::testing::WithParamInterface<ScrollCase> {};
 
 TEST_P(SheetEditScroll, CommitsForTheEditedCellBeforeTheCellsMove)
 {
@@ -409,5 +412,96 @@ TEST_F(SheetEditScroll, WheelAtTheTopLeavesTheEditorOpen)
     ASSERT_EQ(Commits().size(), 1u);
     EXPECT_EQ(Commits()[0].Input, "AB");
 }
+
+// The window or the cells change size with the editor open, and nothing
+// scrolls: once nothing of the edited cell shows, or the cell has moved from
+// under the editor, the text goes to that cell and the editor closes, so that
+// what is typed next never goes into a box out of sight. A cell still partly
+// in view keeps its editor, as a partly shown cell gets one.
+enum class Change { Narrower, Lower, ColumnBeforeWider, RowAboveTaller, PartlyNarrower };
+
+struct ChangeCase {
+    const char* Name;
+    Change How;
+    bool Closes;
+};
+
+void PrintTo(const ChangeCase& c, std::ostream* out)
+{
+    *out << c.Name;
+}
+
+class SheetEditLayout : public EditingName, public ::testing::WithParamInterface<ChangeCase> {};
+
+TEST_P(SheetEditLayout, CommitsAndClosesOnceTheCellIsOutOfSightOrMoved)
+{
+    int c = 0, r = 0;
+    ASSERT_TRUE(FindCell(sheet.get(), CL_Mch_Name, 1, c, r));
+    TInplaceEdit* editor = TypeInName(1, "AB");
+    ASSERT_NE(editor, nullptr);
+    const TRect cell = Grid()->CellRect(c, r);
+    const int left = Grid()->LeftCol(), top = Grid()->TopRow();
+    ASSERT_TRUE(Commits().empty());
+    switch (GetParam().How) {
+    case Change::Narrower:
+        host.Form.SetWidth(host.Form.Width() - (Grid()->ClientWidth() - cell.Left));
+        break;
+    case Change::PartlyNarrower:
+        host.Form.SetWidth(host.Form.Width() - (Grid()->ClientWidth() - cell.Left - cell.Width() / 2));
+        break;
+    case Change::Lower:
+        host.Form.SetHeight(host.Form.Height() - (Grid()->ClientHeight() - cell.Top));
+        break;
+    case Change::ColumnBeforeWider:
+        Grid()->SetColWidth(c - 1, Grid()->ColWidths(c - 1) + Grid()->ClientWidth());
+        break;
+    case Change::RowAboveTaller:
+        Grid()->SetRowHeight(r - 1, Grid()->RowHeights(r - 1) + 5);
+        break;
+    }
+    Application->ProcessMessages();
+    ASSERT_EQ(Grid()->LeftCol(), left);  // nothing scrolled
+    ASSERT_EQ(Grid()->TopRow(), top);
+    const TRect now = Grid()->CellRect(c, r);
+    switch (GetParam().How) {
+    case Change::Narrower:
+    case Change::Lower:
+    case Change::ColumnBeforeWider:
+        ASSERT_EQ(now.Width(), 0) << "the cell still shows";
+        break;
+    case Change::RowAboveTaller:
+        ASSERT_EQ(now.Top, cell.Top + 5);
+        break;
+    case Change::PartlyNarrower:
+        ASSERT_EQ(now.Left, cell.Left);
+        ASSERT_LT(Grid()->ClientWidth(), cell.Right);
+        break;
+    }
+    if (GetParam().Closes) {
+        const std::vector<ActionCall> commits = Commits();
+        ASSERT_EQ(commits.size(), 1u);
+        EXPECT_EQ(commits[0].Item, CL_Mch_Name);
+        EXPECT_EQ(commits[0].Number, 1);
+        EXPECT_EQ(commits[0].Input, "AB");
+        EXPECT_FALSE(editor->Visible());
+        EXPECT_TRUE(Grid()->Focused());
+    } else {
+        EXPECT_TRUE(Commits().empty());
+        EXPECT_TRUE(editor->Visible());
+        QTest::keyClicks(editor->Widget(), "C");
+        QTest::keyClick(editor->Widget(), Qt::Key_Return);
+        Application->ProcessMessages();
+        ASSERT_EQ(Commits().size(), 1u);
+        EXPECT_EQ(Commits()[0].Input, "ABC");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, SheetEditLayout,
+                         ::testing::Values(ChangeCase{"Narrower", Change::Narrower, true},
+                                           ChangeCase{"Lower", Change::Lower, true},
+                                           ChangeCase{"ColumnBeforeWider", Change::ColumnBeforeWider, true},
+                                           ChangeCase{"RowAboveTaller", Change::RowAboveTaller, true},
+                                           ChangeCase{"PartlyNarrower", Change::PartlyNarrower, false}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace

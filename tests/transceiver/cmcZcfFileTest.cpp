@@ -504,15 +504,18 @@ TEST_F(DataFile, SaveOfAFileWithTheLongestNameTheFolderTakes)
     EXPECT_EQ(Folder.Count(), 2);  // the long name and default.zcf
 }
 
-TEST_F(DataFile, OtherHardLinksKeepTheOldContents)
+// A file with other names is written in place: they all see the new contents.
+TEST_F(DataFile, OtherHardLinksSeeTheNewContents)
 {
     const std::string name = Folder.Write("linked.zcf", "old content\r\n");
     const std::string other = Folder.File("other.zcf");
     std::filesystem::create_hard_link(name, other);
     ASSERT_EQ(SaveDefault(name), FE_None);
     EXPECT_EQ(TempFolder::Read(name), DefaultFileText());
-    EXPECT_EQ(TempFolder::Read(other), "old content\r\n");
-    EXPECT_NE(StatOf(name).st_ino, StatOf(other).st_ino);
+    EXPECT_EQ(TempFolder::Read(other), DefaultFileText());
+    EXPECT_EQ(StatOf(name).st_ino, StatOf(other).st_ino);
+    EXPECT_EQ(StatOf(name).st_nlink, 2u);
+    EXPECT_EQ(Folder.Count(), 3);  // linked.zcf, other.zcf and default.zcf
 }
 
 TEST_F(DataFile, SaveOverAFolderOrADeviceCannotOpen)

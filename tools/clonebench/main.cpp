@@ -7,6 +7,7 @@
 #include "clone/CloneLink.h"
 #include "clone/cmcCloneDrv.h"
 #include "platform/Application.h"
+#include "platform/FileSizeSignal.h"
 #include "platform/SerialPort.h"
 #include "platform/Tick.h"
 #include "tools/simulator/SimTransceiver.h"
@@ -71,6 +72,7 @@ bool Measure(SimTransceiver& radio, cmcCloneDrv& driver, const char* what, int b
 
 int main(int argc, char** argv)
 {
+    IgnoreFileSizeSignal();
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     SetCommandLineArguments(argc, argv);
     TApplication application(argc, argv);

@@ -5,6 +5,8 @@
 #include "clone/CloneLink.h"
 #include "clone/cmcCloneDrv.h"
 #include "platform/Application.h"
+#include "platform/FileReplacement.h"
+#include "platform/FileSizeSignal.h"
 #include "platform/SerialPort.h"
 #include "platform/Tick.h"
 #include "transceiver/cmcEeprom.h"
@@ -60,9 +62,11 @@ void OnOperationDone(void* data, dst_CDrv_Result* result)
 {
     Probe& probe = *static_cast<Probe*>(data);
     if (probe.What == Command::Read && result->Code == CE_OK) {
-        std::ofstream out(probe.FileName, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(result->Image.GetData()), CloneImageBytes);
-        if (!out) {
+        // In the old image's place only once all of it is written.
+        TFileReplacement out(probe.FileName);
+        if (!out.File() ||
+            std::fwrite(result->Image.GetData(), 1, CloneImageBytes, out.File()) != size_t(CloneImageBytes) ||
+            !out.Commit()) {
             std::fprintf(stderr, "cannot write %s\n", probe.FileName.c_str());
             Finish(probe, result->Code);
             probe.ExitCode = 1;
@@ -100,6 +104,7 @@ void OnIdentified(void* data, dst_CDrv_Result* result)
 
 int main(int argc, char** argv)
 {
+    IgnoreFileSizeSignal();
     Probe* probe = nullptr;
     std::string device;
     int port = 0;

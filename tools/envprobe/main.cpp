@@ -8,6 +8,7 @@
 // first instance saves the settings, as the program does.
 #include "environ/indEnviron.h"
 
+#include "platform/FileSizeSignal.h"
 #include "platform/ProcessInfo.h"
 #include "platform/Settings.h"
 
@@ -37,6 +38,7 @@ __attribute__((init_priority(1010))) StaticProbe Static;
 
 int main(int argc, char** argv)
 {
+    IgnoreFileSizeSignal();
     int first = 1;
     if (argc > 1 && std::strcmp(argv[1], "--static") == 0)
         first = 2;

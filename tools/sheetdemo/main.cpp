@@ -8,6 +8,7 @@
 #include "environ/indEnviron.h"
 #include "core/Globals.h"
 #include "platform/Application.h"
+#include "platform/FileSizeSignal.h"
 #include "platform/Form.h"
 #include "platform/ImageList.h"
 #include "sheets/ItemNames.h"
@@ -71,6 +72,7 @@ int8_t DemoProc(indActiveCell*, cmcCellCapsule* record, int32_t)
 
 int main(int argc, char** argv)
 {
+    IgnoreFileSizeSignal();
     SetCommandLineArguments(argc, argv);
     TApplication application(argc, argv);
     AttachBuiltinTexts();

@@ -13,6 +13,7 @@
 #include "platform/Application.h"
 #include "platform/Canvas.h"
 #include "platform/ControlPicture.h"
+#include "platform/FileSizeSignal.h"
 #include "platform/Form.h"
 #include "platform/ImageList.h"
 #include "platform/Printer.h"
@@ -96,14 +97,14 @@ bool WritePrinted(const std::string& reference, const std::string& path, TImageL
         y += grid->RowHeights(r);
     }
     sheet.reset();
-    printer.EndDoc();
-    return true;
+    return printer.EndDoc();
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    IgnoreFileSizeSignal();
     if (argc < 3) {
         std::fprintf(stderr, "usage: sheetshot KEY OUT.png [OUT.pdf]\n");
         return 2;

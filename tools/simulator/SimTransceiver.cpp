@@ -3,15 +3,19 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <fstream>
+#include <random>
 
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -224,12 +228,95 @@ bool SimTransceiver::LoadMemory(const std::string& path)
     return true;
 }
 
+namespace {
+
+bool WriteAll(int fd, const Bytes& bytes)
+{
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += size_t(n);
+    }
+    return true;
+}
+
+std::string FolderOf(const std::string& path)
+{
+    const size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+// A new file with a short hidden name in the folder, made with the
+// permission bits the process gives new files; -1 when none can be made.
+int CreateBeside(const std::string& folder, std::string& name)
+{
+    const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::random_device seed;
+    std::mt19937 pick(seed());
+    std::uniform_int_distribution<size_t> letter(0, sizeof letters - 2);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = folder + "/.~";
+        for (int i = 0; i < 6; ++i)
+            name += letters[letter(pick)];
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
+}  // namespace
+
+// The memory goes to a new file beside the old one, which takes the old
+// one's place only when all of it is on the disk: a failed save (a full
+// disk, a file size limit) keeps the old file and leaves nothing beside it.
 bool SimTransceiver::SaveMemory(const std::string& path) const
 {
-    Bytes bytes = Memory();
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    return bool(out);
+    const Bytes bytes = Memory();
+    // A link stays a link: the file it names is the one replaced.
+    char resolved[PATH_MAX];
+    const std::string target = ::realpath(path.c_str(), resolved) ? std::string(resolved) : path;
+    struct stat old {};
+    const bool exists = ::stat(target.c_str(), &old) == 0;
+    if (exists && !S_ISREG(old.st_mode)) {
+        // A device or a FIFO keeps nothing a rename could save; it is not replaced.
+        const int fd = ::open(target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0)
+            return false;
+        const bool written = WriteAll(fd, bytes);
+        return ::close(fd) == 0 && written;
+    }
+
+    std::string temporary;
+    const int fd = CreateBeside(FolderOf(target), temporary);
+    if (fd < 0)
+        return false;
+    bool written = true;
+    if (exists) {
+        if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
+            // Only a privileged process may; the file is then the process's own.
+        }
+        written = ::fchmod(fd, old.st_mode & 07777) == 0;
+    }
+    written = written && WriteAll(fd, bytes) && ::fsync(fd) == 0;
+    written = ::close(fd) == 0 && written;
+    if (!written || std::rename(temporary.c_str(), target.c_str()) != 0) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    // The rename itself reaches the disk with the folder.
+    const int folder = ::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
+    }
+    return true;
 }
 
 SimStats SimTransceiver::Stats() const

@@ -3,6 +3,8 @@
 // interrupted, and keeps its memory in a file when given one.
 #include "tools/simulator/SimTransceiver.h"
 
+#include "platform/FileSizeSignal.h"
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -42,6 +44,7 @@ void Usage(std::FILE* out)
 
 int main(int argc, char** argv)
 {
+    IgnoreFileSizeSignal();
     SimOptions options;
     std::string memoryFile;
     std::string linkPath;

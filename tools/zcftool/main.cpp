@@ -6,6 +6,8 @@
 #include "transceiver/cmcEeprom.h"
 #include "transceiver/cmcZcfFile.h"
 
+#include "platform/FileSizeSignal.h"
+
 #include <cstdio>
 #include <cstring>
 
@@ -94,6 +96,7 @@ int Usage()
 
 int main(int argc, char** argv)
 {
+    IgnoreFileSizeSignal();
     if (argc != 3)
         return Usage();
     if (std::strcmp(argv[1], "check") == 0)
