@@ -161,6 +161,32 @@ TEST(SimulatorTool, ANewMemoryReadsAsEmptyChannelsWithTheCommentAndTheModelText)
             << "bank " << bank;
 }
 
+// Ended as soon as it serves, it ends at once, every time: the end signal is
+// never lost between its start and its wait. (The loss was a race, seen in
+// about one start in twenty, hence the many rounds.)
+TEST(SimulatorTool, EndsWhenEndedRightAfterItStarts)
+{
+    for (int round = 0; round < 60; ++round) {
+        RunningChild simulator = StartChild({SIMULATOR_PATH});
+        ASSERT_TRUE(AwaitOutput(simulator, "/dev/pts/", 30000)) << "round " << round << ": " << simulator.Seen;
+        kill(simulator.Pid, SIGTERM);
+        bool ended = false;
+        int status = 0;
+        for (int waited = 0; waited < 10000 && !ended; waited += 10) {
+            ended = waitpid(simulator.Pid, &status, WNOHANG) == simulator.Pid;
+            if (!ended)
+                usleep(10000);
+        }
+        if (!ended) {
+            kill(simulator.Pid, SIGKILL);
+            waitpid(simulator.Pid, &status, 0);
+        }
+        close(simulator.Out);
+        ASSERT_TRUE(ended) << "round " << round << ": still serving 10 s after it was ended";
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "round " << round;
+    }
+}
+
 // Under `ulimit -f 4` the memory does not fit: the simulator says so and
 // fails, the old file is as it was and nothing is left beside it.
 TEST(SimulatorTool, AMemorySavePastTheFileSizeLimitKeepsTheOldFile)

@@ -15,13 +15,6 @@
 
 namespace {
 
-volatile std::sig_atomic_t g_stop = 0;
-
-void OnSignal(int)
-{
-    g_stop = 1;
-}
-
 // On standard output when asked for, on standard error after a wrong argument.
 void Usage(std::FILE* out)
 {
@@ -81,6 +74,15 @@ int main(int argc, char** argv)
         }
     }
 
+    // Ctrl-C and a kill end it. They are waited for, not caught: a signal
+    // that came between a test of a flag and a pause would leave it serving
+    // for good, and the serving thread must not take them.
+    sigset_t endSignals;
+    sigemptyset(&endSignals);
+    sigaddset(&endSignals, SIGINT);
+    sigaddset(&endSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &endSignals, nullptr);
+
     SimTransceiver radio(options);
     if (!memoryFile.empty() && access(memoryFile.c_str(), R_OK) == 0 && !radio.LoadMemory(memoryFile)) {
         std::fprintf(stderr, "cannot read %s\n", memoryFile.c_str());
@@ -98,15 +100,13 @@ int main(int argc, char** argv)
             return 1;
         }
     }
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
     std::printf("%s\n", radio.SlavePath().c_str());
     std::fflush(stdout);
     std::fprintf(stderr, "simulated transceiver (fault: %s) on %s; Ctrl-C ends it\n",
                  SimTransceiver::FaultName(options.Fault), radio.SlavePath().c_str());
 
-    while (!g_stop)
-        ::pause();
+    int signal = 0;
+    sigwait(&endSignals, &signal);
 
     radio.Stop();
     if (!linkPath.empty())
