@@ -157,7 +157,8 @@ void cuiMain::PrintStart(int32_t all)
     PrintCancel = 0;
 
     auto* dialog = new TForm(Form);
-    SetToolWindowBorder(dialog);
+    dialog->SetBorderIcons(NoBorderIcons);
+    dialog->SetBorderStyle(bsSingle);
     dialog->SetCaption(GTex.GetLine("GI_Sys_Printer_PrintingDialog", 0));
     auto* label = new TLabel(dialog);
     label->SetParent(dialog);

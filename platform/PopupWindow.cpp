@@ -11,6 +11,8 @@
 
 #include "platform/AnsiText.h"
 #include "platform/QtKeys.h"
+#include "platform/WindowBorder.h"
+#include "platform/WindowInput.h"
 
 // Sees the application's events for the window: key preview, and a click on
 // any other window, which takes the activation away on a desktop.
@@ -31,10 +33,8 @@ namespace {
 QWidget* NewWindow(TWinControl* owner, TWindowFrame frame)
 {
     QWidget* ownerWindow = owner && owner->Widget() ? owner->Widget()->window() : nullptr;
-    Qt::WindowFlags flags = frame == wfNone ? Qt::Window | Qt::FramelessWindowHint
-                                            : Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                                                  Qt::CustomizeWindowHint;
-    auto* window = new QWidget(ownerWindow, flags);
+    auto* window =
+        new QWidget(ownerWindow, BorderWindowFlags(Qt::Dialog, frame == wfNone ? bsNone : bsSizeable, biSystemMenu));
     window->setAttribute(Qt::WA_DeleteOnClose, false);
     return window;
 }
@@ -42,7 +42,9 @@ QWidget* NewWindow(TWinControl* owner, TWindowFrame frame)
 }  // namespace
 
 TPopupWindow::TPopupWindow(TWinControl* owner, TWindowFrame frame)
-    : TWinControl(owner, NewWindow(owner, frame)), m_impl(std::make_unique<Impl>())
+    : TWinControl(owner, NewWindow(owner, frame)),
+      m_impl(std::make_unique<Impl>()),
+      m_borderStyle(frame == wfNone ? bsNone : bsSizeable)
 {
     m_impl->OwnerWindow = Widget() ? Widget()->parentWidget() : nullptr;
     Hide();
@@ -83,37 +85,27 @@ void TPopupWindow::SetCaption(const std::string& caption)
         widget->setWindowTitle(AnsiToQString(caption));
 }
 
-void TPopupWindow::SetFixedBorder(bool fixed)
+void TPopupWindow::SetBorderStyle(TBorderStyle style)
 {
-    m_fixedBorder = fixed;
-    QWidget* widget = Widget();
-    if (!widget)
-        return;
-    if (fixed) {
-        ApplyFixedSize();
-    } else {
-        widget->setMinimumSize(0, 0);
-        widget->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    }
+    m_borderStyle = style;
+    ApplyBorder();
 }
 
-void TPopupWindow::ApplyFixedSize()
+void TPopupWindow::SetBorderIcons(TBorderIcons icons)
 {
-    if (QWidget* widget = Widget())
-        widget->setFixedSize(widget->size());
+    m_borderIcons = icons;
+    ApplyBorder();
 }
 
-void TPopupWindow::BoundsChanged()
+void TPopupWindow::ApplyBorder()
 {
-    QWidget* widget = Widget();
-    // The program's own sizes pass; only the user's are held back.
-    if (m_fixedBorder && widget) {
-        widget->setMinimumSize(0, 0);
-        widget->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    }
-    TWinControl::BoundsChanged();
-    if (m_fixedBorder)
-        ApplyFixedSize();
+    ApplyWindowBorder(Widget(), Qt::Dialog, m_borderStyle, m_borderIcons);
+    BoundsChanged();
+}
+
+bool TPopupWindow::FixedSize() const
+{
+    return BorderFixesSize(m_borderStyle);
 }
 
 void TPopupWindow::ShowActive()
@@ -189,6 +181,11 @@ bool TPopupWindow::WidgetEvent(QEvent* event)
         Deactivated();
         break;
     case QEvent::Close: {
+        // Without the system menu only the program closes the window.
+        if (!(m_borderIcons & biSystemMenu) && IsUserClose(event)) {
+            event->ignore();
+            return true;
+        }
         TCloseAction action = caHide;
         if (OnClose)
             OnClose(action);

@@ -331,7 +331,11 @@ void TWinControl::ApplyBounds(bool moveWindow)
         m_applyingBounds = true;
         if (moveWindow)
             widget->move(Left(), Top());
-        widget->resize(std::max(0, Width() - frame.width()), std::max(0, Height() - frame.height()));
+        const QSize client(std::max(0, Width() - frame.width()), std::max(0, Height() - frame.height()));
+        if (FixedSize())
+            widget->setFixedSize(client);
+        else
+            widget->resize(client);
         m_applyingBounds = false;
     } else {
         widget->setGeometry(Left(), Top(), Width(), Height());

@@ -77,6 +77,9 @@ protected:
     // size when the window system first puts a frame round it; other windows
     // keep their client area, which was fitted to their contents.
     virtual bool KeepsOuterSize() const { return false; }
+    // A window the user may not resize: the window system is told its size
+    // as both its least and its largest, each time the program sets it.
+    virtual bool FixedSize() const { return false; }
     // Places the client widget inside the widget after a change of bounds.
     virtual void PlaceClient() {}
     // The widget's events pass here first; true eats the event.
