@@ -186,6 +186,9 @@ void cuiMain::PrintStart(int32_t all)
         CentreOverForm(dialog, Form);
     dialog->Show();
     SetClientSize(dialog, clientWidth, clientHeight);  // now with its frame
+    // A form shown on the desktop is the active one: Esc and Enter reach its button.
+    dialog->SetFocus();
+    button->SetFocus();
     // Let the dialog paint before the first sheet is laid out.
     Application->ProcessMessages();
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
