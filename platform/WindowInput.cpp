@@ -3,13 +3,17 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
 bool g_userClosing = false;
 
-// Menus and tips come and go with the pointer; they close by themselves.
+// Menus and tips come and go with the pointer; they are nobody's input window.
 bool IsTransient(const QWidget* window)
 {
     const Qt::WindowType type = window->windowType();
@@ -38,8 +42,26 @@ public:
     {
         if (!receiver->isWidgetType())
             return false;
-        if (event->type() == QEvent::KeyPress)
-            return CloseOnAltF4(static_cast<QWidget*>(receiver)->window(), static_cast<QKeyEvent*>(event));
+        auto* widget = static_cast<QWidget*>(receiver);
+        switch (event->type()) {
+        case QEvent::KeyPress:
+            return CloseOnAltF4(widget->window(), static_cast<QKeyEvent*>(event));
+        case QEvent::Show:
+            if (widget->isWindow() && !IsTransient(widget))
+                Remember(widget);
+            break;
+        case QEvent::WindowActivate:
+            if (widget->isWindow() && !IsTransient(widget))
+                Activated(widget);
+            break;
+        case QEvent::MouseButtonPress:
+            // A click on a disabled window that is the active one already.
+            if (event->spontaneous() && !IsTransient(widget->window()) && !TakesInput(widget->window()))
+                HandOn(widget->window());
+            break;
+        default:
+            break;
+        }
         return false;
     }
 
@@ -54,6 +76,58 @@ private:
         g_userClosing = false;
         return true;
     }
+
+    void Remember(QWidget* window)
+    {
+        m_recent.erase(std::remove_if(m_recent.begin(), m_recent.end(),
+                                      [window](const QPointer<QWidget>& seen) { return !seen || seen == window; }),
+                       m_recent.end());
+        m_recent.insert(m_recent.begin(), window);
+    }
+
+    void Activated(QWidget* window)
+    {
+        if (TakesInput(window))
+            Remember(window);
+        else
+            HandOn(window);
+    }
+
+    // Once the activation or click is through: a window enabled meanwhile, or
+    // one the activation has left, keeps what it has.
+    void HandOn(QWidget* window)
+    {
+        // A click comes by every widget up to the window.
+        if (m_handing)
+            return;
+        m_handing = true;
+        QTimer::singleShot(0, this, [this, window = QPointer<QWidget>(window)] {
+            m_handing = false;
+            if (!window || QApplication::activeWindow() != window || TakesInput(window))
+                return;
+            QWidget* holder = InputWindow(window);
+            if (!holder)
+                return;
+            if (holder->isMinimized())
+                holder->showNormal();
+            holder->raise();
+            holder->activateWindow();
+        });
+    }
+
+    QWidget* InputWindow(const QWidget* blocked) const
+    {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && modal->isVisible())
+            return modal;
+        for (const QPointer<QWidget>& seen : m_recent)
+            if (seen && seen != blocked && !IsTransient(seen) && TakesInput(seen))
+                return seen;
+        return nullptr;
+    }
+
+    std::vector<QPointer<QWidget>> m_recent;  // the last one first
+    bool m_handing = false;
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The border a window names reaches the window system as the toolkit's
 // window flags and size limits; the user's Alt+F4 closes only a window with
-// a system menu, the program's Close any.
+// a system menu, the program's Close any; and a window that takes no input
+// hands the activation to the one that does.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -131,5 +132,30 @@ INSTANTIATE_TEST_SUITE_P(
         BorderCase{"SizeableToolWindow", false, bsSizeToolWin, AllBorderIcons, true, true, false, false, true, false},
         BorderCase{"ValueChooser", true, bsNone, biSystemMenu, false, true, false, false, false, false}),
     [](const auto& info) { return std::string(info.param.Name); });
+
+// A disabled main window that the user activates (a click on it, say) hands
+// the activation on to the dialog that disabled it, as the desktop does.
+TEST(WindowActivation, ADisabledWindowHandsItToTheWindowThatHoldsTheInput)
+{
+    TForm main;
+    main.SetBounds(0, 0, 400, 300);
+    main.Show();
+    ASSERT_TRUE(WaitActive(main.Widget()));
+    TPopupWindow dialog(&main, wfDialog);
+    dialog.SetBounds(50, 50, 200, 100);
+    dialog.ShowActive();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.Widget()->isActiveWindow(); }, 5000));
+    main.SetEnabled(false);
+
+    main.Widget()->activateWindow();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.Widget()->isActiveWindow(); }, 5000))
+        << "active: " << (QApplication::activeWindow() ? QApplication::activeWindow()->windowTitle().toStdString() : "none");
+
+    // Enabled again, it keeps the activation it is given.
+    main.SetEnabled(true);
+    ASSERT_TRUE(WaitActive(main.Widget()));
+    QApplication::processEvents();
+    EXPECT_TRUE(main.Widget()->isActiveWindow());
+}
 
 }  // namespace
