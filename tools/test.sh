@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/packages.sh
-ensure_packages "${BUILD_PACKAGES[@]}" locales libgtest-dev xvfb xauth xdotool x11-utils openbox poppler-utils clang libclang-rt-14-dev
+ensure_packages "${BUILD_PACKAGES[@]}" locales libgtest-dev xvfb xauth xdotool x11-utils openbox wmctrl poppler-utils clang libclang-rt-14-dev
 # One locale with a decimal comma, so typed numbers are tested under it too.
 if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
     sudo=""; [ "$(id -u)" -ne 0 ] && sudo="sudo"
