@@ -446,8 +446,8 @@ TEST_P(PrintingDialog, HasNoCaptionBoxesAndEscCancelsThePrint)
 
     printing = StartPrintAll(session, why);
     ASSERT_FALSE(printing.empty()) << why << "\n" << session.DescribeWindows();
-    const bool focused = WaitForFocus(session, printing, 5000);
     ExpectBorder(session, printing, "printing dialog", {false, false, false, false});
+    const bool focused = WaitForFocus(session, printing, 5000);
     if (GetParam().WindowManager) {
         const std::string allowed = AllowedActions(session, printing);
         EXPECT_EQ(allowed.find("MAXIMIZE"), std::string::npos) << allowed;

@@ -126,12 +126,25 @@ INSTANTIATE_TEST_SUITE_P(
         BorderCase{"AboutBox", true, bsDialog, biSystemMenu, true, true, false, false, false, true},
         BorderCase{"DialogHasNoMinimiseOrMaximise", true, bsDialog, AllBorderIcons, true, true, false, false, false,
                    true},
+        BorderCase{"PopupWithoutSystemMenu", true, bsDialog, NoBorderIcons, true, false, false, false, false, true},
         BorderCase{"FreeDebugWindow", true, bsSizeable, AllBorderIcons, true, true, true, true, false, false},
         BorderCase{"MinimiseOnlyWithTheSystemMenu", false, bsSizeable, biMinimize | biMaximize, true, false, false,
                    false, false, false},
         BorderCase{"SizeableToolWindow", false, bsSizeToolWin, AllBorderIcons, true, true, false, false, true, false},
         BorderCase{"ValueChooser", true, bsNone, biSystemMenu, false, true, false, false, false, false}),
     [](const auto& info) { return std::string(info.param.Name); });
+
+// Counts the times a window becomes the active one.
+struct ActivationCount : QObject {
+    explicit ActivationCount(QWidget* window) { window->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::WindowActivate)
+            ++Count;
+        return false;
+    }
+    int Count = 0;
+};
 
 // A disabled main window that the user activates (a click on it, say) hands
 // the activation on to the dialog that disabled it, as the desktop does.
@@ -146,10 +159,13 @@ TEST(WindowActivation, ADisabledWindowHandsItToTheWindowThatHoldsTheInput)
     dialog.ShowActive();
     ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.Widget()->isActiveWindow(); }, 5000));
     main.SetEnabled(false);
+    dialog.SetEnabled(true);  // it belongs to the main window, but stays usable
 
+    ActivationCount mainActivations(main.Widget());
     main.Widget()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return mainActivations.Count > 0; }, 5000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.Widget()->isActiveWindow(); }, 5000))
-        << "active: " << (QApplication::activeWindow() ? QApplication::activeWindow()->windowTitle().toStdString() : "none");
+        << "active: " << (QApplication::activeWindow() == main.Widget() ? "the main window" : "another window");
 
     // Enabled again, it keeps the activation it is given.
     main.SetEnabled(true);
