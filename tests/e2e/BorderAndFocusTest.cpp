@@ -48,19 +48,12 @@ std::string FocusWindow(const E2eSession& session)
     return id;
 }
 
-// Waits until the focus has stayed on one window for a while; that window.
-std::string SettledFocus(const E2eSession& session, int timeoutMs = 10000)
+// Waits, at most timeoutMs, for the focus to leave the window.
+void WaitForFocusElsewhere(const E2eSession& session, const std::string& window, int timeoutMs)
 {
     const auto deadline = In(timeoutMs);
-    std::string last = FocusWindow(session);
-    int same = 0;
-    while (Before(deadline) && same < 6) {
-        Pause(50);
-        const std::string now = FocusWindow(session);
-        same = now == last ? same + 1 : 0;
-        last = now;
-    }
-    return last;
+    while (FocusWindow(session) == window && Before(deadline))
+        Pause(30);
 }
 
 bool WaitForFocus(const E2eSession& session, const std::string& window, int timeoutMs = 5000)
@@ -328,13 +321,15 @@ TEST_P(CloningWindow, StaysThroughTheUsersCloseUntilTheReadEnds)
     GetParam().Send(session, cloning);
 
     // Until the window goes the data stay as they were; once it has gone
-    // the transceiver has nothing more to send.
+    // the transceiver has nothing more to send. A title read before the
+    // window is seen still there was read while it was shown.
     bool replacedWhileShown = false;
-    const auto deadline = In(60000);
-    while (!Gone(session, cloning) && Before(deadline)) {
-        if (session.WindowTitle(main) != named)
+    for (const auto deadline = In(60000); Before(deadline); Pause(50)) {
+        const std::string title = session.WindowTitle(main);
+        if (Gone(session, cloning))
+            break;
+        if (title != named)
             replacedWhileShown = true;
-        Pause(50);
     }
     const long sentWhenGone = radio.Stats().SentBytes;
     ASSERT_TRUE(Gone(session, cloning)) << "the read never ended";
@@ -520,8 +515,11 @@ TEST_P(ClickOnTheMainWindow, GivesTheKeysBackToTheDialog)
 
     const Geometry client = session.WindowGeometry(main);
     session.Click(main, client.Width * 3 / 4, client.Height * 3 / 4);
-    const std::string focus = SettledFocus(session);
-    EXPECT_EQ(focus, dialog) << "the keys went to " << session.WindowTitle(focus);
+    // A window manager gives the main window the focus at once; the program
+    // hands it back, or it never goes.
+    WaitForFocusElsewhere(session, dialog, 1500);
+    const bool back = WaitForFocus(session, dialog, 10000);
+    EXPECT_TRUE(back) << "the keys went to " << session.WindowTitle(FocusWindow(session));
     session.KeyToFocus({"Escape"});
     const bool closed = WaitUntilGone(session, dialog, 5000);
     if (!closed)
