@@ -115,14 +115,20 @@ private:
         });
     }
 
+    // Of the windows active or shown since the blocked one last took input,
+    // the latest that takes it: a window older than that has nothing to do
+    // with the block.
     QWidget* InputWindow(const QWidget* blocked) const
     {
         QWidget* modal = QApplication::activeModalWidget();
         if (modal && modal->isVisible())
             return modal;
-        for (const QPointer<QWidget>& seen : m_recent)
-            if (seen && seen != blocked && !IsTransient(seen) && TakesInput(seen))
+        for (const QPointer<QWidget>& seen : m_recent) {
+            if (seen == blocked)
+                break;
+            if (seen && !IsTransient(seen) && TakesInput(seen))
                 return seen;
+        }
         return nullptr;
     }
 

@@ -174,4 +174,27 @@ TEST(WindowActivation, ADisabledWindowHandsItToTheWindowThatHoldsTheInput)
     EXPECT_TRUE(main.Widget()->isActiveWindow());
 }
 
+// A window that was there before the main window last took input has
+// nothing to do with its being disabled, and stays where it is.
+TEST(WindowActivation, AWindowFromBeforeTheBlockIsNotBroughtForward)
+{
+    TForm main;
+    main.SetBounds(0, 0, 400, 300);
+    main.Show();
+    TForm other;
+    other.SetBounds(450, 0, 200, 100);
+    other.Show();
+    ASSERT_TRUE(WaitActive(other.Widget()));
+    ASSERT_TRUE(WaitActive(main.Widget()));
+    main.SetEnabled(false);
+
+    // A click on it, the active window already.
+    QTest::mouseClick(main.Widget()->windowHandle(), Qt::LeftButton, {}, QPoint(20, 20));
+    // The hand-over, had there been one, comes on the next turns of the loop.
+    for (int i = 0; i < 10; ++i)
+        QApplication::processEvents();
+    EXPECT_TRUE(main.Widget()->isActiveWindow());
+    main.SetEnabled(true);
+}
+
 }  // namespace
