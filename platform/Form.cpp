@@ -253,7 +253,7 @@ bool TForm::WidgetEvent(QEvent* event)
 {
     switch (event->type()) {
     case QEvent::Close:
-        if ((!(m_borderIcons & biSystemMenu) && IsUserClose(event)) || !QueryAndClose()) {
+        if ((!(m_borderIcons & biSystemMenu) && IsUserClose(Widget(), event)) || !QueryAndClose()) {
             event->ignore();
             return true;
         }

@@ -182,7 +182,7 @@ bool TPopupWindow::WidgetEvent(QEvent* event)
         break;
     case QEvent::Close: {
         // Without the system menu only the program closes the window.
-        if (!(m_borderIcons & biSystemMenu) && IsUserClose(event)) {
+        if (!(m_borderIcons & biSystemMenu) && IsUserClose(Widget(), event)) {
             event->ignore();
             return true;
         }

@@ -11,7 +11,8 @@
 
 namespace {
 
-bool g_userClosing = false;
+// The window that Alt+F4 is closing, while its close event goes out.
+const QWidget* g_closingByUser = nullptr;
 
 // Menus and tips come and go with the pointer; they are nobody's input window.
 bool IsTransient(const QWidget* window)
@@ -71,9 +72,11 @@ private:
         if (key->key() != Qt::Key_F4 || (key->modifiers() & ~Qt::KeypadModifier) != Qt::AltModifier ||
             key->isAutoRepeat() || IsTransient(window) || !TakesInput(window))
             return false;
-        g_userClosing = true;
+        // A close may ask a question first, where Alt+F4 closes the box.
+        const QWidget* outer = g_closingByUser;
+        g_closingByUser = window;
         window->close();
-        g_userClosing = false;
+        g_closingByUser = outer;
         return true;
     }
 
@@ -150,7 +153,7 @@ void WatchWindowInput()
     application->installEventFilter(watcher);
 }
 
-bool IsUserClose(const QEvent* event)
+bool IsUserClose(const QObject* window, const QEvent* event)
 {
-    return g_userClosing || event->spontaneous();
+    return event->spontaneous() || (window && window == g_closingByUser);
 }

@@ -12,8 +12,10 @@
 //   can answer them.
 
 class QEvent;
+class QObject;
 
 // Once, from the application object.
 void WatchWindowInput();
-// A close the user asked for (the window manager's, or Alt+F4), not the program's.
-bool IsUserClose(const QEvent* event);
+// A close of the window that the user asked for (the window manager's, or
+// Alt+F4), not the program's.
+bool IsUserClose(const QObject* window, const QEvent* event);
