@@ -221,7 +221,8 @@ bool SaveAs(const E2eSession& session, const std::string& name)
 }
 
 // ---------------------------------------------------------------------------
-// Every kind of window the program makes, as the window manager is told of it.
+// The program's windows with a caption, as the window manager is told of
+// them (the printing dialog has its own rows below).
 
 TEST(Borders, EveryWindowTellsTheWindowManagerTheCaptionBoxesItHas)
 {
