@@ -64,6 +64,28 @@ TEST(SimulatorTool, HelpPrintsTheUsageAndEndsWell)
     }
 }
 
+// A user's Ctrl-C or a kill ends the simulator whenever it comes, also right
+// after it has started serving: many starts, each ended as soon as it says
+// where it serves, so that some signals land between its steps.
+TEST(SimulatorTool, EndsWhenToldToWhateverMomentTheSignalComes)
+{
+    constexpr int Starts = 300;
+    for (int start = 0; start < Starts; ++start) {
+        RunningChild simulator = StartChild({SIMULATOR_PATH});
+        ASSERT_GT(simulator.Pid, 0);
+        const bool serving = AwaitOutput(simulator, "/dev/pts/", 30000);
+        kill(simulator.Pid, SIGTERM);
+        // Its last words, after the serving has stopped.
+        const bool ended = AwaitOutput(simulator, "identifications ", 10000);
+        if (!ended)
+            kill(simulator.Pid, SIGKILL);
+        const ToolRun run = FinishChild(simulator);
+        ASSERT_TRUE(serving) << "start " << start << ": " << run.Out;
+        ASSERT_TRUE(ended) << "start " << start << ": still running 10 s after SIGTERM";
+        ASSERT_EQ(run.Status, 0) << run.Out;
+    }
+}
+
 TEST(SimulatorTool, AWrongArgumentPrintsTheUsageAndFails)
 {
     for (const char* arguments : {"--bogus", "--fault nosuchfault", "--memory"}) {

@@ -6,6 +6,7 @@
 #include "platform/FileSizeSignal.h"
 
 #include <csignal>
+#include <pthread.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,11 +16,16 @@
 
 namespace {
 
-volatile std::sig_atomic_t g_stop = 0;
-
-void OnSignal(int)
+// The signals that end the simulator: blocked in every thread and taken by
+// the main thread when it waits for them, so none is lost between its steps
+// or taken by a thread that serves the line.
+sigset_t EndSignals()
 {
-    g_stop = 1;
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGINT);
+    sigaddset(&set, SIGTERM);
+    return set;
 }
 
 // On standard output when asked for, on standard error after a wrong argument.
@@ -80,6 +86,8 @@ int main(int argc, char** argv)
         }
     }
 
+    const sigset_t ends = EndSignals();
+    pthread_sigmask(SIG_BLOCK, &ends, nullptr);
     SimTransceiver radio(options);
     if (!memoryFile.empty() && access(memoryFile.c_str(), R_OK) == 0 && !radio.LoadMemory(memoryFile)) {
         std::fprintf(stderr, "cannot read %s\n", memoryFile.c_str());
@@ -97,15 +105,14 @@ int main(int argc, char** argv)
             return 1;
         }
     }
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
     std::printf("%s\n", radio.SlavePath().c_str());
     std::fflush(stdout);
     std::fprintf(stderr, "simulated transceiver (fault: %s) on %s; Ctrl-C ends it\n",
                  SimTransceiver::FaultName(options.Fault), radio.SlavePath().c_str());
 
-    while (!g_stop)
-        ::pause();
+    int taken = 0;
+    while (sigwait(&ends, &taken) != 0) {
+    }
 
     radio.Stop();
     if (!linkPath.empty())
