@@ -22,6 +22,7 @@ const std::vector<cuiDebugWin*>& cuiDebugWin::OpenWindows()
 cuiDebugWin::cuiDebugWin(TWinControl* owner)
 {
     Form = new TPopupWindow(owner, wfDialog);
+    Form->SetBorderIcons(AllBorderIcons);
     Form->SetCaption("Free Debug Window");
     Memo = new TMemo(Form);
     Memo->SetParent(Form);

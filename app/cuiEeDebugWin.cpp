@@ -71,6 +71,7 @@ cuiEeDebugWin::cuiEeDebugWin(TWinControl* owner, const std::string& caption, cmc
 {
     EvMan.Subscribe(&cuiEeDebugWin::OnEvent, this);
     Form = new TPopupWindow(owner, wfDialog);
+    Form->SetBorderStyle(bsDialog);
     Form->SetCaption(caption);
 
     Panel = new TPanel(Form);

@@ -66,7 +66,8 @@ void cuiMain::ComPortDialog()
         return;
     }
     auto* dialog = new TPopupWindow(Form, wfDialog);
-    dialog->SetFixedBorder(true);
+    dialog->SetBorderIcons(biSystemMenu);
+    dialog->SetBorderStyle(bsSingle);
     ComDialog = dialog;
     dialog->SetCaption(GTex.GetText("GI_AppInd_Opt_ComSel_Caption"));
     TMeasureCanvas canvas;  // the font every control of the dialog shows
@@ -160,7 +161,7 @@ void cuiMain::ShowAbout()
         return;
     }
     auto* box = new TPopupWindow(Form, wfDialog);
-    box->SetFixedBorder(true);
+    box->SetBorderStyle(bsDialog);
     AboutForm = box;
     if (Form)
         Form->SetEnabled(false);

@@ -157,7 +157,8 @@ void cuiMain::PrintStart(int32_t all)
     PrintCancel = 0;
 
     auto* dialog = new TForm(Form);
-    SetToolWindowBorder(dialog);
+    dialog->SetBorderIcons(NoBorderIcons);
+    dialog->SetBorderStyle(bsSingle);
     dialog->SetCaption(GTex.GetLine("GI_Sys_Printer_PrintingDialog", 0));
     auto* label = new TLabel(dialog);
     label->SetParent(dialog);
@@ -185,6 +186,9 @@ void cuiMain::PrintStart(int32_t all)
         CentreOverForm(dialog, Form);
     dialog->Show();
     SetClientSize(dialog, clientWidth, clientHeight);  // now with its frame
+    // A form shown on the desktop is the active one: Esc and Enter reach its button.
+    dialog->SetFocus();
+    button->SetFocus();
     // Let the dialog paint before the first sheet is laid out.
     Application->ProcessMessages();
     std::this_thread::sleep_for(std::chrono::milliseconds(10));

@@ -242,7 +242,8 @@ void indCloneMan::ShowProgress()
     if (ProgressForm)
         return;
     ProgressForm = new TForm(nullptr);
-    SetToolWindowBorder(ProgressForm);
+    ProgressForm->SetBorderIcons(NoBorderIcons);
+    ProgressForm->SetBorderStyle(bsToolWindow);
     ProgressForm->SetCaption("Cloning");
     auto* panel = new TPanel(ProgressForm);
     panel->SetParent(ProgressForm);

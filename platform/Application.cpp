@@ -8,6 +8,7 @@
 
 #include "platform/AnsiText.h"
 #include "platform/TimerHost.h"
+#include "platform/WindowInput.h"
 
 TApplication* Application = nullptr;
 
@@ -72,6 +73,7 @@ TApplication::TApplication(int& argc, char** argv)
     g_qt = std::make_unique<QApplication>(argc, argv);
     // The program ends when its main form closes, not when some window does.
     QApplication::setQuitOnLastWindowClosed(false);
+    WatchWindowInput();
     g_terminated = false;
     Application = this;
     AttachTimersToLoop();

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/BorderStyle.h"
 #include "platform/Colour.h"
 #include "platform/Font.h"
 #include "platform/Keys.h"
@@ -23,7 +24,6 @@ using TGridScrollDirection = uint8_t;
 enum : uint8_t { sdLeft = 0x01, sdRight = 0x02, sdUp = 0x04, sdDown = 0x08 };
 
 enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
-enum TBorderStyle { bsNone, bsSingle };
 
 // A grid of cells that holds no data: every cell is drawn by OnDrawCell.
 // Fixed columns and rows stay while the others scroll by whole cells; no grid

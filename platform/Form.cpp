@@ -11,6 +11,8 @@
 #include "platform/AnsiText.h"
 #include "platform/Application.h"
 #include "platform/QtBridge.h"
+#include "platform/WindowBorder.h"
+#include "platform/WindowInput.h"
 
 namespace {
 
@@ -217,6 +219,29 @@ void TForm::SetFocus()
         TWinControl::SetFocus();
 }
 
+void TForm::SetBorderStyle(TBorderStyle style)
+{
+    m_borderStyle = style;
+    ApplyBorder();
+}
+
+void TForm::SetBorderIcons(TBorderIcons icons)
+{
+    m_borderIcons = icons;
+    ApplyBorder();
+}
+
+void TForm::ApplyBorder()
+{
+    ApplyWindowBorder(Widget(), Qt::Window, m_borderStyle, m_borderIcons);
+    BoundsChanged();
+}
+
+bool TForm::FixedSize() const
+{
+    return BorderFixesSize(m_borderStyle);
+}
+
 bool TForm::QueryAndClose()
 {
     bool canClose = true;
@@ -255,7 +280,7 @@ bool TForm::WidgetEvent(QEvent* event)
 {
     switch (event->type()) {
     case QEvent::Close:
-        if (!QueryAndClose()) {
+        if ((!(m_borderIcons & biSystemMenu) && IsUserClose(Widget(), event)) || !QueryAndClose()) {
             event->ignore();
             return true;
         }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/BorderStyle.h"
 #include "platform/Screen.h"
 #include "platform/WinControl.h"
 
@@ -34,6 +35,15 @@ public:
     // false when the window has none to tell.
     bool NormalBounds(TRect& rect) const;
 
+    // The frame and the caption boxes the window system gives the window;
+    // set them before the form is shown. A border the user may not resize
+    // keeps the size the program gives the form; without the system menu the
+    // user cannot close it (close box, window manager, Alt+F4), only Close can.
+    TBorderStyle BorderStyle() const { return m_borderStyle; }
+    void SetBorderStyle(TBorderStyle style);
+    TBorderIcons BorderIcons() const { return m_borderIcons; }
+    void SetBorderIcons(TBorderIcons icons);
+
     // The form's font: the controls on it that have no font of their own show it.
     const TFont& Font() const { return m_font; }
     void SetFont(const TFont& font);
@@ -60,6 +70,7 @@ protected:
     bool IsTopLevel() const override { return true; }
     bool KeepsOuterSize() const override { return m_defaultPosition; }
     const TFont* OwnFont() const override { return &m_font; }
+    bool FixedSize() const override;
 
 private:
     bool QueryAndClose();  // true when the window may go
@@ -77,4 +88,8 @@ private:
     TFrameMargins m_normalFrame;
     bool m_normalFrameKnown = false;
     void NoteNormalFrame();
+
+    TBorderStyle m_borderStyle = bsSizeable;
+    TBorderIcons m_borderIcons = AllBorderIcons;
+    void ApplyBorder();
 };

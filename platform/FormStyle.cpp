@@ -4,14 +4,6 @@
 
 #include "platform/Form.h"
 
-void SetToolWindowBorder(TForm* form)
-{
-    if (!form || !form->Widget())
-        return;
-    QWidget* window = form->Widget();
-    window->setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-}
-
 void SetClientSize(TForm* form, int width, int height)
 {
     if (!form || !form->Widget())

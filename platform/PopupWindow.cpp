@@ -13,6 +13,8 @@
 
 #include "platform/AnsiText.h"
 #include "platform/QtKeys.h"
+#include "platform/WindowBorder.h"
+#include "platform/WindowInput.h"
 
 // Sees the application's events for the window: key preview, and a click on
 // any other window, which takes the activation away on a desktop.
@@ -34,10 +36,8 @@ namespace {
 QWidget* NewWindow(TWinControl* owner, TWindowFrame frame)
 {
     QWidget* ownerWindow = owner && owner->Widget() ? owner->Widget()->window() : nullptr;
-    Qt::WindowFlags flags = frame == wfNone ? Qt::Window | Qt::FramelessWindowHint
-                                            : Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                                                  Qt::CustomizeWindowHint;
-    auto* window = new QWidget(ownerWindow, flags);
+    auto* window =
+        new QWidget(ownerWindow, BorderWindowFlags(Qt::Dialog, frame == wfNone ? bsNone : bsSizeable, biSystemMenu));
     window->setAttribute(Qt::WA_DeleteOnClose, false);
     return window;
 }
@@ -60,9 +60,10 @@ void WheelToFocus(QWidget* window, const QWheelEvent* wheel)
 }  // namespace
 
 TPopupWindow::TPopupWindow(TWinControl* owner, TWindowFrame frame)
-    : TWinControl(owner, NewWindow(owner, frame)), m_impl(std::make_unique<Impl>())
+    : TWinControl(owner, NewWindow(owner, frame)),
+      m_impl(std::make_unique<Impl>()),
+      m_borderStyle(frame == wfNone ? bsNone : bsSizeable)
 {
-    m_frame = frame;
     m_impl->OwnerWindow = Widget() ? Widget()->parentWidget() : nullptr;
     m_impl->OwnerControl = owner ? owner->Widget() : nullptr;
     Hide();
@@ -103,37 +104,27 @@ void TPopupWindow::SetCaption(const std::string& caption)
         widget->setWindowTitle(AnsiToQString(caption));
 }
 
-void TPopupWindow::SetFixedBorder(bool fixed)
+void TPopupWindow::SetBorderStyle(TBorderStyle style)
 {
-    m_fixedBorder = fixed;
-    QWidget* widget = Widget();
-    if (!widget)
-        return;
-    if (fixed) {
-        ApplyFixedSize();
-    } else {
-        widget->setMinimumSize(0, 0);
-        widget->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    }
+    m_borderStyle = style;
+    ApplyBorder();
 }
 
-void TPopupWindow::ApplyFixedSize()
+void TPopupWindow::SetBorderIcons(TBorderIcons icons)
 {
-    if (QWidget* widget = Widget())
-        widget->setFixedSize(widget->size());
+    m_borderIcons = icons;
+    ApplyBorder();
 }
 
-void TPopupWindow::BoundsChanged()
+void TPopupWindow::ApplyBorder()
 {
-    QWidget* widget = Widget();
-    // The program's own sizes pass; only the user's are held back.
-    if (m_fixedBorder && widget) {
-        widget->setMinimumSize(0, 0);
-        widget->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    }
-    TWinControl::BoundsChanged();
-    if (m_fixedBorder)
-        ApplyFixedSize();
+    ApplyWindowBorder(Widget(), Qt::Dialog, m_borderStyle, m_borderIcons);
+    BoundsChanged();
+}
+
+bool TPopupWindow::FixedSize() const
+{
+    return BorderFixesSize(m_borderStyle);
 }
 
 void TPopupWindow::ShowActive()
@@ -192,7 +183,7 @@ bool TPopupWindow::AppEvent(QObject* receiver, QEvent* event)
     case QEvent::Wheel:
         // A chooser hangs at a cell of the window under it: a wheel turned
         // anywhere else turns the chooser, and never scrolls that cell away.
-        if (m_frame == wfNone && window->isVisible() && target->window() != window) {
+        if (m_borderStyle == bsNone && window->isVisible() && target->window() != window) {
             WheelToFocus(window, static_cast<QWheelEvent*>(event));
             return true;
         }
@@ -200,7 +191,7 @@ bool TPopupWindow::AppEvent(QObject* receiver, QEvent* event)
     case QEvent::Resize:
         // The owner is resized behind the chooser's back (a window manager's
         // key, a tool) with no click that would have closed the chooser.
-        if (m_frame == wfNone && window->isVisible() && target == m_impl->OwnerControl)
+        if (m_borderStyle == bsNone && window->isVisible() && target == m_impl->OwnerControl)
             Deactivated();
         break;
     default:
@@ -223,6 +214,11 @@ bool TPopupWindow::WidgetEvent(QEvent* event)
         Deactivated();
         break;
     case QEvent::Close: {
+        // Without the system menu only the program closes the window.
+        if (!(m_borderIcons & biSystemMenu) && IsUserClose(Widget(), event)) {
+            event->ignore();
+            return true;
+        }
         TCloseAction action = caHide;
         if (OnClose)
             OnClose(action);

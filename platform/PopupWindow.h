@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/BorderStyle.h"
 #include "platform/Form.h"
 #include "platform/Keys.h"
 #include "platform/WinControl.h"
@@ -14,10 +15,11 @@ class QObject;
 enum TWindowFrame { wfNone, wfDialog };
 
 // A top-level window that belongs to its owner's window: it stays above it
-// and goes with the owner. Without frame it is a bare rectangle (a chooser):
-// while it shows, the wheel turns it wherever the pointer is, and a resize of
-// its owner takes the activation from it. With a dialog frame it has a
-// caption and a close box but no minimise or maximise box. Hidden until shown.
+// and goes with the owner. Without frame it is a bare rectangle (a chooser:
+// border style bsNone): while it shows, the wheel turns it wherever the
+// pointer is, and a resize of its owner takes the activation from it. With a
+// dialog frame it has a caption and a close box but no minimise or maximise
+// box (bsSizeable, biSystemMenu). Hidden until shown.
 class TPopupWindow : public TWinControl {
 public:
     TPopupWindow(TWinControl* owner, TWindowFrame frame);
@@ -26,14 +28,17 @@ public:
     std::string Caption() const;  // ANSI
     void SetCaption(const std::string& caption);
 
-    // A fixed border: the window keeps the size the program gives it, and
-    // the window system is told so (equal minimum and maximum size).
-    void SetFixedBorder(bool fixed);
-    bool FixedBorder() const { return m_fixedBorder; }
+    // The frame and the caption boxes, as for a form; set them before the
+    // window shows. A border the user may not resize keeps the size the
+    // program gives the window.
+    TBorderStyle BorderStyle() const { return m_borderStyle; }
+    void SetBorderStyle(TBorderStyle style);
+    TBorderIcons BorderIcons() const { return m_borderIcons; }
+    void SetBorderIcons(TBorderIcons icons);
 
     // Shows the window and makes it the active one.
     void ShowActive();
-    void Close();  // runs OnClose, as the close box does
+    void Close();  // runs OnClose, as the close box does, also without one
     // Deletes the window once the events already queued have been handled,
     // so a handler may release its own window. Releasing twice is harmless.
     void Release();
@@ -56,10 +61,9 @@ public:
     QWidget* ClientWidget() const override;
 
 protected:
-    void BoundsChanged() override;
     bool WidgetEvent(QEvent* event) override;
     bool IsTopLevel() const override { return true; }
-    bool FixedSize() const override { return m_fixedBorder; }
+    bool FixedSize() const override;
 
 private:
     friend class PopupWindowWatcher;
@@ -68,10 +72,10 @@ private:
 
     struct Impl;
     std::unique_ptr<Impl> m_impl;
-    void ApplyFixedSize();
+    void ApplyBorder();
 
     bool m_releasing = false;
     bool m_destroying = false;
-    bool m_fixedBorder = false;
-    TWindowFrame m_frame = wfNone;
+    TBorderStyle m_borderStyle = bsSizeable;
+    TBorderIcons m_borderIcons = biSystemMenu;
 };

@@ -359,7 +359,11 @@ void TWinControl::ApplyBounds(bool moveWindow)
         m_applyingBounds = true;
         if (moveWindow)
             widget->move(Left(), Top());
-        widget->resize(client.expandedTo(QSize(0, 0)));
+        const QSize size = client.expandedTo(QSize(0, 0));
+        if (FixedSize())
+            widget->setFixedSize(size);
+        else
+            widget->resize(size);
         m_applyingBounds = false;
         if (refit) {
             m_syncingBounds = true;

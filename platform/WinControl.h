@@ -78,8 +78,9 @@ protected:
     // size when the window system first puts a frame round it; other windows
     // keep their client area, which was fitted to their contents.
     virtual bool KeepsOuterSize() const { return false; }
-    // The window keeps the size the program gives it (no resizing border),
-    // which may give it another frame.
+    // A window the user may not resize: the window system is told its size
+    // as both its least and its largest, each time the program sets it; it
+    // may get another frame for it.
     virtual bool FixedSize() const { return false; }
     // Places the client widget inside the widget after a change of bounds.
     virtual void PlaceClient() {}

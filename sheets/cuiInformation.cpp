@@ -17,7 +17,8 @@ cuiInformation::cuiInformation(TWinControl* owner, const std::string& caption, c
     : Owner(owner)
 {
     Form = new TPopupWindow(owner, wfDialog);
-    Form->SetFixedBorder(true);
+    Form->SetBorderIcons(biSystemMenu);
+    Form->SetBorderStyle(bsDialog);
     Form->SetCaption(caption);
 
     Panel = new TPanel(Form);

@@ -111,6 +111,28 @@ TEST(SimulatorTool, HelpPrintsTheUsageAndEndsWell)
     }
 }
 
+// A user's Ctrl-C or a kill ends the simulator whenever it comes, also right
+// after it has started serving: many starts, each ended as soon as it says
+// where it serves, so that some signals land between its steps.
+TEST(SimulatorTool, EndsWhenToldToWhateverMomentTheSignalComes)
+{
+    constexpr int Starts = 300;
+    for (int start = 0; start < Starts; ++start) {
+        RunningChild simulator = StartChild({SIMULATOR_PATH});
+        ASSERT_GT(simulator.Pid, 0);
+        const bool serving = AwaitOutput(simulator, "/dev/pts/", 30000);
+        kill(simulator.Pid, SIGTERM);
+        // Its last words, after the serving has stopped.
+        const bool ended = AwaitOutput(simulator, "identifications ", 10000);
+        if (!ended)
+            kill(simulator.Pid, SIGKILL);
+        const ToolRun run = FinishChild(simulator);
+        ASSERT_TRUE(serving) << "start " << start << ": " << run.Out;
+        ASSERT_TRUE(ended) << "start " << start << ": still running 10 s after SIGTERM";
+        ASSERT_EQ(run.Status, 0) << run.Out;
+    }
+}
+
 TEST(SimulatorTool, AWrongArgumentPrintsTheUsageAndFails)
 {
     for (const char* arguments : {"--bogus", "--fault nosuchfault", "--memory"}) {
@@ -159,32 +181,6 @@ TEST(SimulatorTool, ANewMemoryReadsAsEmptyChannelsWithTheCommentAndTheModelText)
         EXPECT_EQ(Text(image, MemoryMap::BankNames + MemoryMap::BankNameSize * bank, MemoryMap::BankNameSize),
                   "------")
             << "bank " << bank;
-}
-
-// Ended as soon as it serves, it ends at once, every time: the end signal is
-// never lost between its start and its wait. (The loss was a race, seen in
-// about one start in twenty, hence the many rounds.)
-TEST(SimulatorTool, EndsWhenEndedRightAfterItStarts)
-{
-    for (int round = 0; round < 60; ++round) {
-        RunningChild simulator = StartChild({SIMULATOR_PATH});
-        ASSERT_TRUE(AwaitOutput(simulator, "/dev/pts/", 30000)) << "round " << round << ": " << simulator.Seen;
-        kill(simulator.Pid, SIGTERM);
-        bool ended = false;
-        int status = 0;
-        for (int waited = 0; waited < 10000 && !ended; waited += 10) {
-            ended = waitpid(simulator.Pid, &status, WNOHANG) == simulator.Pid;
-            if (!ended)
-                usleep(10000);
-        }
-        if (!ended) {
-            kill(simulator.Pid, SIGKILL);
-            waitpid(simulator.Pid, &status, 0);
-        }
-        close(simulator.Out);
-        ASSERT_TRUE(ended) << "round " << round << ": still serving 10 s after it was ended";
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "round " << round;
-    }
 }
 
 // Under `ulimit -f 4` the memory does not fit: the simulator says so and

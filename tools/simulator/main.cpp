@@ -6,6 +6,7 @@
 #include "platform/FileSizeSignal.h"
 
 #include <csignal>
+#include <pthread.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +15,18 @@
 #include <unistd.h>
 
 namespace {
+
+// The signals that end the simulator: blocked in every thread and taken by
+// the main thread when it waits for them, so none is lost between its steps
+// or taken by a thread that serves the line.
+sigset_t EndSignals()
+{
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGINT);
+    sigaddset(&set, SIGTERM);
+    return set;
+}
 
 // On standard output when asked for, on standard error after a wrong argument.
 void Usage(std::FILE* out)
@@ -74,15 +87,8 @@ int main(int argc, char** argv)
         }
     }
 
-    // Ctrl-C and a kill end it. They are waited for, not caught: a signal
-    // that came between a test of a flag and a pause would leave it serving
-    // for good, and the serving thread must not take them.
-    sigset_t endSignals;
-    sigemptyset(&endSignals);
-    sigaddset(&endSignals, SIGINT);
-    sigaddset(&endSignals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &endSignals, nullptr);
-
+    const sigset_t ends = EndSignals();
+    pthread_sigmask(SIG_BLOCK, &ends, nullptr);
     SimTransceiver radio(options);
     if (!memoryFile.empty() && access(memoryFile.c_str(), R_OK) == 0 && !radio.LoadMemory(memoryFile)) {
         std::fprintf(stderr, "cannot read %s\n", memoryFile.c_str());
@@ -105,8 +111,9 @@ int main(int argc, char** argv)
     std::fprintf(stderr, "simulated transceiver (fault: %s) on %s; Ctrl-C ends it\n",
                  SimTransceiver::FaultName(options.Fault), radio.SlavePath().c_str());
 
-    int signal = 0;
-    sigwait(&endSignals, &signal);
+    int taken = 0;
+    while (sigwait(&ends, &taken) != 0) {
+    }
 
     radio.Stop();
     if (!linkPath.empty())
