@@ -537,14 +537,13 @@ void E2eSession::Key(const std::string& window, const std::vector<std::string>& 
 
 void E2eSession::KeyToFocus(const std::vector<std::string>& keys, int delayMs) const
 {
-    // One key at a time, at a user's pace. The program takes them in order,
-    // so a menu that a key opens takes the next; a window that a key opens
-    // has the focus only once the window system has given it, which is why
-    // rows wait for such a window before its keys.
-    for (size_t i = 0; i < keys.size(); ++i) {
-        if (i > 0)
-            Pause(delayMs);
-        Tool({"xdotool", "key", keys[i]});
+    // One key at a time, each followed by a user's pause. The program takes
+    // them in order, so a menu that a key opens takes the next; a window that
+    // a key opens has the focus only once the window system has given it,
+    // which is why rows wait for such a window before its keys.
+    for (const std::string& key : keys) {
+        Tool({"xdotool", "key", key});
+        Pause(delayMs);
     }
 }
 

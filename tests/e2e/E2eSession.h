@@ -112,7 +112,8 @@ public:
     // window, then give it its keys.
     void Key(const std::string& window, const std::vector<std::string>& keys, int delayMs = 60) const;
     // Keys to whatever has the focus now, without focusing anything first
-    // (a popup menu or a box that took the focus itself), delayMs apart.
+    // (a popup menu or a box that took the focus itself), each followed by a
+    // pause of delayMs.
     void KeyToFocus(const std::vector<std::string>& keys, int delayMs = 60) const;
     void Type(const std::string& window, const std::string& text) const;
     // A click at coordinates relative to the window's client area; button 3 is the right one.
