@@ -1,14 +1,26 @@
-// The simulator program as a user starts it: its usage on request, and its
-// memory kept in a file from one run to the next.
+// The simulator program as a user starts it: its usage on request, the
+// memory it starts with, and its memory kept in a file from one run to the
+// next.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
 #include <csignal>
 #include <string>
+#include <vector>
 
+#include "clone/CloneCodes.h"
+#include "clone/CloneLink.h"
+#include "clone/cmcCloneDrv.h"
+#include "platform/SerialPort.h"
+#include "tests/clone/CloneTestSupport.h"
 #include "tests/common/ToolRun.h"
 #include "tests/transceiver/TempFolder.h"
+#include "transceiver/MemoryMap.h"
+#include "transceiver/RecordKinds.h"
+#include "transceiver/cmcEeprom.h"
+#include "transceiver/datAddrRange.h"
+#include "transceiver/datCh.h"
 
 #ifdef SIMULATOR_PATH
 
@@ -49,6 +61,41 @@ mode_t ModeOf(const std::string& name)
     struct stat info {};
     EXPECT_EQ(lstat(name.c_str(), &info), 0) << name;
     return info.st_mode;
+}
+
+struct ReadOutcome {
+    int Calls = 0;
+    int Code = -1;
+    std::vector<uint8_t> Image;
+};
+
+void CollectRead(void* data, dst_CDrv_Result* result)
+{
+    auto& outcome = *static_cast<ReadOutcome*>(data);
+    ++outcome.Calls;
+    outcome.Code = result->Code;
+    outcome.Image.assign(result->Image.GetData(), result->Image.GetData() + result->Image.GetSize());
+}
+
+// A clone read of the device as the clone commands make it.
+ReadOutcome ReadThroughTheDriver(const std::string& device)
+{
+    constexpr int Com = 6;
+    SerialPort::MapPortForProcess(Com, device);
+    cmcCloneDrv driver;
+    driver.SetModelCode(0x4638, 0);
+    driver.SetImageSize(MemoryMap::ImageCapacity);
+    CloneLink::Prepare(driver, Com, false);
+    ReadOutcome outcome;
+    EXPECT_TRUE(driver.StartRead(ReadRanges, CloneDone{&CollectRead, &outcome}));
+    RunLoopUntil([&] { return outcome.Calls > 0 && !driver.IsBusy(); }, 60000);
+    SerialPort::MapPortForProcess(Com, "");
+    return outcome;
+}
+
+std::string Text(const std::vector<uint8_t>& image, int address, int length)
+{
+    return std::string(image.begin() + address, image.begin() + address + length);
 }
 
 }  // namespace
@@ -93,6 +140,47 @@ TEST(SimulatorTool, AWrongArgumentPrintsTheUsageAndFails)
         EXPECT_EQ(run.Status, 2) << arguments;
         EXPECT_NE(run.Out.find("usage: mavrel-simulator"), std::string::npos) << arguments << ": " << run.Out;
     }
+}
+
+// Started without a memory file, it holds what its usage and the README
+// promise: no channel and no recall entry in use, the comment and the model
+// text, and the settings that agree with what its identification answers.
+TEST(SimulatorTool, ANewMemoryReadsAsEmptyChannelsWithTheCommentAndTheModelText)
+{
+    RunningChild simulator = StartChild({SIMULATOR_PATH});
+    // Its device on the first line, then its greeting.
+    const bool serving = AwaitOutput(simulator, "Ctrl-C ends it", 30000);
+    const std::string device = simulator.Seen.substr(0, simulator.Seen.find('\n'));
+    ReadOutcome read;
+    if (serving)
+        read = ReadThroughTheDriver(device);
+    if (simulator.Pid > 0)
+        kill(simulator.Pid, SIGTERM);
+    const ToolRun run = FinishChild(simulator);
+    ASSERT_TRUE(serving && device.rfind("/dev/", 0) == 0) << "the simulator did not start: " << run.Out;
+    ASSERT_EQ(read.Code, CE_OK);
+    ASSERT_EQ(read.Image.size(), size_t(MemoryMap::ImageCapacity));
+
+    std::vector<uint8_t> image = read.Image;
+    datCh channel(image.data());
+    std::vector<int> inUse;
+    for (int k = 0; k <= MemoryMap::LastChannelIndex; ++k) {
+        channel.Load(DK_Channel, k);
+        if (channel.InUse())
+            inUse.push_back(k);
+    }
+    EXPECT_TRUE(inUse.empty()) << inUse.size() << " channels in use, the first " << inUse.front();
+    EXPECT_EQ(Text(image, MemoryMap::Comment, MemoryMap::CommentSize), "SIMULATOR       ");
+    EXPECT_EQ(Text(image, MemoryMap::ModelIdText, MemoryMap::ModelIdTextSize), "46380001");
+    EXPECT_EQ(image[MemoryMap::ModelByte], 3);  // ZK-M31(WX), its default variant
+    // Its identification answers duplex and memory-name display on and all ten recall entries.
+    EXPECT_EQ(image[MemoryMap::Duplex], 1);
+    EXPECT_EQ(image[MemoryMap::IndicationMode], 1);
+    EXPECT_EQ(image[MemoryMap::RecallMemory], 9);
+    for (int bank = 0; bank < MemoryMap::BankCount; ++bank)
+        EXPECT_EQ(Text(image, MemoryMap::BankNames + MemoryMap::BankNameSize * bank, MemoryMap::BankNameSize),
+                  "------")
+            << "bank " << bank;
 }
 
 // Under `ulimit -f 4` the memory does not fit: the simulator says so and

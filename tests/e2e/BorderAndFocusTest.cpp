@@ -204,7 +204,15 @@ e2e::SessionOptions WithRadio(const SimTransceiver& radio, bool windowManager)
 void OpenSettingsSheet(const E2eSession& session)
 {
     session.Click(session.MainWindow(), 60, 80);
-    session.Key(session.MainWindow(), {"End"}, 400);
+    session.Key(session.MainWindow(), {"End"});
+    // Until its first list cell shows, at either font size: a grey label, a light value.
+    const Geometry client = session.WindowGeometry(session.MainWindow());
+    session.WaitForScreen([&](const e2e::ScreenImage& screen) {
+        const e2e::Colour label = screen.At(client.X + 250, client.Y + 88);
+        const e2e::Colour value = screen.At(client.X + 450, client.Y + 88);
+        return label.R == 128 && label.G == 128 && label.B == 128 && value.R == 239 && value.G == 239 &&
+               value.B == 239;
+    });
 }
 
 // File > Save As to a file of the session's folder; true once the title names it.

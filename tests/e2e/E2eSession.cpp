@@ -1,6 +1,7 @@
 #include "tests/e2e/E2eSession.h"
 
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <poll.h>
+#include <set>
 #include <sstream>
 #include <sys/prctl.h>
 #include <sys/stat.h>
@@ -77,6 +79,27 @@ int Field(const std::string& text, const std::string& label)
     return at == std::string::npos ? 0 : std::atoi(text.c_str() + at + label.size());
 }
 
+// Whether the command is a program on the PATH.
+bool OnPath(const std::string& command)
+{
+    const char* path = std::getenv("PATH");
+    std::istringstream folders(path ? path : "");
+    for (std::string folder; std::getline(folders, folder, ':');)
+        if (!folder.empty() && access((folder + "/" + command).c_str(), X_OK) == 0)
+            return true;
+    return false;
+}
+
+std::string ShotPath(const std::string& name)
+{
+    std::string file = name;
+    for (char& c : file)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_')
+            c = '_';
+    std::filesystem::create_directories(MAVREL_E2E_SHOTS);
+    return std::string(MAVREL_E2E_SHOTS) + "/" + file + ".png";
+}
+
 // A forked child dies with the test, however the test ends.
 void InChild(int keepFd)
 {
@@ -87,6 +110,38 @@ void InChild(int keepFd)
 }
 
 }  // namespace
+
+Colour ScreenImage::At(int x, int y) const
+{
+    if (x < 0 || y < 0 || x >= Width || y >= Height || Pixels.size() < size_t(Width) * size_t(Height) * 3)
+        return Colour{};
+    const uint8_t* pixel = Pixels.data() + (size_t(y) * size_t(Width) + size_t(x)) * 3;
+    return Colour{pixel[0], pixel[1], pixel[2]};
+}
+
+int ScreenImage::Colours(const Geometry& area) const
+{
+    std::set<int> seen;
+    for (int y = area.Y; y < area.Y + area.Height; ++y)
+        for (int x = area.X; x < area.X + area.Width; ++x) {
+            const Colour c = At(x, y);
+            if (c.R >= 0)
+                seen.insert((c.R << 16) | (c.G << 8) | c.B);
+        }
+    return int(seen.size());
+}
+
+uint64_t ScreenImage::Signature(const Geometry& area) const
+{
+    uint64_t hash = 14695981039346656037ull;  // FNV-1a
+    for (int y = area.Y; y < area.Y + area.Height; ++y)
+        for (int x = area.X; x < area.X + area.Width; ++x) {
+            const Colour c = At(x, y);
+            for (int part : {c.R, c.G, c.B})
+                hash = (hash ^ uint64_t(part & 0x1FF)) * 1099511628211ull;
+        }
+    return hash;
+}
 
 std::string ExitState::Describe() const
 {
@@ -126,8 +181,27 @@ E2eSession::~E2eSession()
     }
 }
 
+bool E2eSession::HasTools()
+{
+    // What each tool comes with, for the message.
+    std::vector<std::pair<std::string, std::string>> tools = {
+        {"Xvfb", "xvfb"},       {"xdotool", "xdotool"},     {"xprop", "x11-utils"},
+        {"xwininfo", "x11-utils"}, {"import", "imagemagick"}, {"convert", "imagemagick"}};
+    if (m_options.WindowManager)
+        tools.emplace_back("openbox", "openbox");
+    std::string missing;
+    for (const auto& [tool, package] : tools)
+        if (!OnPath(tool))
+            missing += (missing.empty() ? "" : ", ") + tool + " (package " + package + ")";
+    if (!missing.empty())
+        m_error = "the end-to-end tests need tools that are missing: " + missing + "; tools/test.sh installs them";
+    return missing.empty();
+}
+
 bool E2eSession::Start()
 {
+    if (!HasTools())
+        return false;
     m_folder = MakeFolder("mavrel-e2e-XXXXXX");
     if (m_folder.empty()) {
         m_error = "no session folder";
@@ -265,12 +339,10 @@ bool E2eSession::StartWindowManager()
         if (entry.rfind("XDG_CONFIG_HOME=", 0) == 0)
             entry = "XDG_CONFIG_HOME=" + wmConfig;
     m_wm = Spawn({"openbox", "--sm-disable"}, env, m_folder + "/openbox.log");
-    const auto deadline = Clock::now() + std::chrono::seconds(10);
-    while (MillisecondsLeft(deadline) > 0) {
-        if (Tool({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}).Output.find("window id #") != std::string::npos)
-            return true;
-        Pause(50);
-    }
+    if (WaitUntil([this] {
+            return Tool({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}).Output.find("window id #") != std::string::npos;
+        }))
+        return true;
     m_error = "the window manager did not start";
     return false;
 }
@@ -294,7 +366,7 @@ bool E2eSession::StartProgram()
         m_error = "the program did not start";
         return false;
     }
-    m_mainWindow = WaitForWindow("Mavrel$", 20000);
+    m_mainWindow = WaitForWindow("Mavrel$");
     if (m_mainWindow.empty()) {
         m_error = "no main window came; the program wrote:\n" + ProgramOutput();
         return false;
@@ -327,16 +399,16 @@ ToolResult E2eSession::Tool(const std::vector<std::string>& argv, int timeoutMs)
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     pollfd fd{out[0], POLLIN, 0};
     bool finished = false;
+    std::vector<char> buffer(65536);  // a screen grab is megabytes
     while (MillisecondsLeft(deadline) > 0) {
         if (poll(&fd, 1, static_cast<int>(MillisecondsLeft(deadline))) <= 0)
             break;
-        char buffer[4096];
-        const ssize_t n = read(out[0], buffer, sizeof buffer);
+        const ssize_t n = read(out[0], buffer.data(), buffer.size());
         if (n <= 0) {
             finished = true;
             break;
         }
-        result.Output.append(buffer, static_cast<size_t>(n));
+        result.Output.append(buffer.data(), static_cast<size_t>(n));
     }
     close(out[0]);
     if (!finished) {
@@ -361,25 +433,20 @@ std::vector<std::string> E2eSession::FindWindows(const std::string& titlePattern
 
 std::string E2eSession::WaitForWindow(const std::string& titlePattern, int timeoutMs) const
 {
-    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-    do {
-        std::vector<std::string> windows = FindWindows(titlePattern);
-        if (!windows.empty())
-            return windows.front();
-        Pause(50);
-    } while (MillisecondsLeft(deadline) > 0);
-    return std::string();
+    std::string found;
+    WaitUntil(
+        [&] {
+            const std::vector<std::string> windows = FindWindows(titlePattern);
+            found = windows.empty() ? std::string() : windows.front();
+            return !found.empty();
+        },
+        timeoutMs);
+    return found;
 }
 
 bool E2eSession::WaitForNoWindow(const std::string& titlePattern, int timeoutMs) const
 {
-    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-    do {
-        if (FindWindows(titlePattern).empty())
-            return true;
-        Pause(50);
-    } while (MillisecondsLeft(deadline) > 0);
-    return false;
+    return WaitUntil([&] { return FindWindows(titlePattern).empty(); }, timeoutMs);
 }
 
 std::string E2eSession::WindowTitle(const std::string& window) const
@@ -428,19 +495,38 @@ std::string E2eSession::DescribeWindows() const
     return text.empty() ? "  no visible window\n" : text;
 }
 
+std::string E2eSession::FocusedWindow() const
+{
+    const ToolResult focused = Tool({"xdotool", "getwindowfocus"});
+    return focused.Status == 0 ? Trimmed(focused.Output) : std::string();
+}
+
 void E2eSession::Activate(const std::string& window) const
 {
     // Focusing the window that has the focus already moves it, in the
     // program's eyes, back to the window it came from.
-    if (Trimmed(Tool({"xdotool", "getwindowfocus"}).Output) != window) {
-        if (m_options.WindowManager)
-            Tool({"xdotool", "windowactivate", "--sync", window}, 5000);
-        else
-            Tool({"xdotool", "windowfocus", "--sync", window}, 5000);
-    }
-    // The program learns of its activation (and of a new window's) a moment
-    // after the window system; keys before that go to the window before.
-    Pause(150);
+    if (FocusedWindow() == window)
+        return;
+    if (m_options.WindowManager)
+        Tool({"xdotool", "windowactivate", "--sync", window}, 5000);
+    else
+        Tool({"xdotool", "windowfocus", "--sync", window}, 5000);
+    // A window manager asks the program to take the focus, and keys before
+    // it has taken it go to the window that had it; the program gives it to
+    // its modal window instead when one is open over this one.
+    const unsigned long id = std::strtoul(window.c_str(), nullptr, 10);
+    WaitUntil(
+        [&] {
+            const std::string focused = FocusedWindow();
+            if (focused.empty())
+                return false;
+            if (focused == window)
+                return true;
+            const std::string owner = Property(focused, "WM_TRANSIENT_FOR");
+            const size_t hash = owner.find('#');
+            return hash != std::string::npos && std::strtoul(owner.c_str() + hash + 1, nullptr, 16) == id;
+        },
+        10000);
 }
 
 void E2eSession::Key(const std::string& window, const std::vector<std::string>& keys, int delayMs) const
@@ -451,8 +537,10 @@ void E2eSession::Key(const std::string& window, const std::vector<std::string>& 
 
 void E2eSession::KeyToFocus(const std::vector<std::string>& keys, int delayMs) const
 {
-    // One key at a time, with a pause between, so that a menu or a box that
-    // the key before opened is there to take the next.
+    // One key at a time, each followed by a user's pause. The program takes
+    // them in order, so a menu that a key opens takes the next; a window that
+    // a key opens has the focus only once the window system has given it,
+    // which is why rows wait for such a window before its keys.
     for (const std::string& key : keys) {
         Tool({"xdotool", "key", key});
         Pause(delayMs);
@@ -478,6 +566,8 @@ void E2eSession::ClickScreen(int x, int y, int button) const
 
 void E2eSession::ClickCloseButton(const std::string& window) const
 {
+    // The title bar is there once the window manager has framed the window.
+    WaitUntil([&] { return Property(window, "_NET_FRAME_EXTENTS").find('=') != std::string::npos; });
     const Geometry client = WindowGeometry(window);
     const Geometry frame = FrameGeometry(window);
     const int titleBar = client.Y - frame.Y;
@@ -524,13 +614,75 @@ bool E2eSession::SanitizerReported() const
 
 std::string E2eSession::Screenshot(const std::string& name) const
 {
-    std::string file = name;
-    for (char& c : file)
-        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_')
-            c = '_';
-    std::filesystem::create_directories(MAVREL_E2E_SHOTS);
-    const std::string path = std::string(MAVREL_E2E_SHOTS) + "/" + file + ".png";
-    Tool({"import", "-window", "root", path}, 15000);
+    // A shot cut short, or one of an earlier run, must not stand for this one.
+    const std::string path = ShotPath(name);
+    const std::string partial = path + ".part";
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+    if (Tool({"import", "-window", "root", "png:" + partial}, StateTimeoutMs).Status == 0)
+        std::filesystem::rename(partial, path, ignored);
+    std::filesystem::remove(partial, ignored);
+    return path;
+}
+
+bool E2eSession::WaitUntil(const std::function<bool()>& holds, int timeoutMs, int intervalMs)
+{
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        if (holds())
+            return true;
+        const int64_t left = MillisecondsLeft(deadline);
+        if (left <= 0)
+            return false;
+        Pause(static_cast<int>(std::min<int64_t>(intervalMs, left)));
+    }
+}
+
+ScreenImage E2eSession::GrabScreen() const
+{
+    ScreenImage screen;
+    const ToolResult shot = Tool({"import", "-window", "root", "-depth", "8", "rgb:-"}, StateTimeoutMs);
+    const size_t size = size_t(m_options.ScreenWidth) * size_t(m_options.ScreenHeight) * 3;
+    if (shot.Status != 0 || shot.Output.size() != size)
+        return screen;
+    screen.Width = m_options.ScreenWidth;
+    screen.Height = m_options.ScreenHeight;
+    screen.Pixels.assign(shot.Output.begin(), shot.Output.end());
+    return screen;
+}
+
+bool E2eSession::WaitForScreen(const std::function<bool(const ScreenImage&)>& holds, ScreenImage* last,
+                               int timeoutMs) const
+{
+    ScreenImage screen;
+    const bool held = WaitUntil(
+        [&] {
+            ScreenImage grab = GrabScreen();
+            if (grab.Empty())
+                return false;
+            screen = std::move(grab);
+            return holds(screen);
+        },
+        timeoutMs, 100);
+    if (last)
+        *last = std::move(screen);
+    return held;
+}
+
+std::string E2eSession::KeepShot(const ScreenImage& screen, const std::string& name) const
+{
+    const std::string path = ShotPath(name);
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+    if (screen.Empty())
+        return path + " (no shot)";
+    const std::string raw = m_folder + "/shot.rgb";
+    std::ofstream(raw, std::ios::binary)
+        .write(reinterpret_cast<const char*>(screen.Pixels.data()), std::streamsize(screen.Pixels.size()));
+    Tool({"convert", "-size", std::to_string(screen.Width) + "x" + std::to_string(screen.Height), "-depth", "8",
+          "rgb:" + raw, path},
+         StateTimeoutMs);
+    std::filesystem::remove(raw, ignored);
     return path;
 }
 

@@ -4,6 +4,7 @@
 // (Xvfb, optionally with a window manager), its own settings and runtime
 // folders, real X11 input through xdotool, and its end watched from outside.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <sys/resource.h>
@@ -29,6 +30,23 @@ struct ToolResult {
 struct Geometry {
     int X = 0, Y = 0;       // screen coordinates of the top-left corner
     int Width = 0, Height = 0;
+};
+
+// One pixel's colour; -1 each for a pixel the shot did not have.
+struct Colour {
+    int R = -1, G = -1, B = -1;
+};
+
+// The screen as one shot saw it.
+struct ScreenImage {
+    int Width = 0, Height = 0;
+    std::vector<uint8_t> Pixels;  // red, green, blue; row after row
+    bool Empty() const { return Pixels.empty(); }
+    Colour At(int x, int y) const;
+    // The number of colours in the area: one or two where it is blank.
+    int Colours(const Geometry& area) const;
+    // Changes when any pixel of the area does.
+    uint64_t Signature(const Geometry& area) const;
 };
 
 struct SessionOptions {
@@ -75,9 +93,9 @@ public:
     // (POSIX extended) pattern, as xdotool finds them.
     std::vector<std::string> FindWindows(const std::string& titlePattern) const;
     // Waits for one; empty when none came in time.
-    std::string WaitForWindow(const std::string& titlePattern, int timeoutMs = 5000) const;
+    std::string WaitForWindow(const std::string& titlePattern, int timeoutMs = StateTimeoutMs) const;
     // Waits until no visible window of the program matches; false when one still does.
-    bool WaitForNoWindow(const std::string& titlePattern, int timeoutMs = 5000) const;
+    bool WaitForNoWindow(const std::string& titlePattern, int timeoutMs = StateTimeoutMs) const;
     std::string WindowTitle(const std::string& window) const;
     Geometry WindowGeometry(const std::string& window) const;   // the client area
     // With a window manager, the decorated frame around the window (from
@@ -89,9 +107,13 @@ public:
 
     // Gives the window the keyboard focus (activates it under a window
     // manager), then types the keys (xdotool names: "alt+v", "F1", "Return").
+    // The program handles the keys in order, so a menu that one key opens
+    // takes the next; a key that opens a window ends the list: wait for the
+    // window, then give it its keys.
     void Key(const std::string& window, const std::vector<std::string>& keys, int delayMs = 60) const;
     // Keys to whatever has the focus now, without focusing anything first
-    // (a popup menu or a box that took the focus itself).
+    // (a popup menu or a box that took the focus itself), each followed by a
+    // pause of delayMs.
     void KeyToFocus(const std::vector<std::string>& keys, int delayMs = 60) const;
     void Type(const std::string& window, const std::string& text) const;
     // A click at coordinates relative to the window's client area; button 3 is the right one.
@@ -103,19 +125,37 @@ public:
     void ClickCloseButton(const std::string& window) const;
 
     // Waits for the program to end by itself; it is not killed when the wait runs out.
-    ExitState WaitForExit(int timeoutMs = 5000);
+    ExitState WaitForExit(int timeoutMs = StateTimeoutMs);
     // What the program wrote on stdout and stderr (sanitizer reports among it).
     std::string ProgramOutput() const;
     // True when a sanitizer (address, leak, undefined behaviour) reported in that output.
     bool SanitizerReported() const;
-    // A shot of the whole screen, kept under the build's shots folder; its path.
+    // A shot of the whole screen, kept under the build's shots folder; its
+    // path. No file is there when no shot could be taken.
     std::string Screenshot(const std::string& name) const;
-
     // Starts a tool on the session's display that runs alongside the test, its
     // output going to the file; -1 when it did not start. End it with KillAndReap.
     pid_t StartTool(const std::vector<std::string>& argv, const std::string& outputPath) const;
 
+    // How long a check waits for a state the program reaches by itself (a
+    // window mapped, a sheet drawn, an end): generous, for a busy machine.
+    static constexpr int StateTimeoutMs = 30000;
+    // Asks holds() until it is true: at once, then every intervalMs, and once
+    // more at the deadline; false when it never was.
+    static bool WaitUntil(const std::function<bool()>& holds, int timeoutMs = StateTimeoutMs, int intervalMs = 50);
+    // The screen now; empty when no shot could be taken.
+    ScreenImage GrabScreen() const;
+    // Grabs the screen until holds() is true of it; false when the deadline
+    // passed first. The last grab that was taken goes to *last.
+    bool WaitForScreen(const std::function<bool(const ScreenImage&)>& holds, ScreenImage* last = nullptr,
+                       int timeoutMs = StateTimeoutMs) const;
+    // Keeps a grab under the shots folder as Screenshot does; its path.
+    std::string KeepShot(const ScreenImage& screen, const std::string& name) const;
+    // The window that has the keyboard focus (decimal id); empty for none.
+    std::string FocusedWindow() const;
+
 private:
+    bool HasTools();
     bool StartDisplay();
     bool StartWindowManager();
     bool StartProgram();

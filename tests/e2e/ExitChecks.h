@@ -18,11 +18,11 @@ inline void ChangeFontSizeTo150(E2eSession& session)
 }
 inline const char* const FontSize150 = "FontSize%20Percentage=dword:00000096";
 
-// The program ends within 5 s with status 0 and no sanitizer report, and its
+// The program ends by itself with status 0 and no sanitizer report, and its
 // settings hold `kept`; a screen shot named `shot` shows a run that did not end.
 inline void ExpectCleanEndKeeping(E2eSession& session, const std::string& shot, const std::string& kept)
 {
-    const ExitState state = session.WaitForExit(5000);
+    const ExitState state = session.WaitForExit();
     if (!state.Clean())
         session.Screenshot(shot);
     EXPECT_TRUE(state.Clean()) << state.Describe() << "\n" << session.DescribeWindows() << session.ProgramOutput();

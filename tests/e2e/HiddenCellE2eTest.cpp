@@ -338,9 +338,14 @@ bool OpenExpertOnDisplayType(Driver& run)
 bool ResizeMainWindow(Driver& run, int width, int height)
 {
     const std::string window = run.S.MainWindow();
-    run.S.Tool({"xdotool", "windowsize", "--sync", window, std::to_string(width), std::to_string(height)});
     Geometry now;
+    int polls = 0;
+    // Asked again while it has not taken the size: right after its start the
+    // program fits the window to its frame once, which may undo a resize
+    // that came before.
     return WaitUntil([&] {
+        if (polls++ % 20 == 0)
+            run.S.Tool({"xdotool", "windowsize", "--sync", window, std::to_string(width), std::to_string(height)});
         now = run.Client();
         return now.Width == width && now.Height == height;
     }) || run.Fail("the window stayed " + Describe(now));

@@ -5,14 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -74,14 +72,16 @@ int CaptionWidth(const E2eSession& session)
 // A window's geometry once the same twice in a row.
 Geometry Settled(const E2eSession& session, const std::string& window)
 {
-    Geometry last = session.WindowGeometry(window);
-    for (int i = 0; i < 40; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        const Geometry now = session.WindowGeometry(window);
-        if (now.X == last.X && now.Y == last.Y && now.Width == last.Width && now.Height == last.Height && now.Width > 0)
-            return now;
-        last = now;
-    }
+    Geometry last;  // none yet: two reads, 100 ms apart, at the least
+    E2eSession::WaitUntil(
+        [&] {
+            const Geometry now = session.WindowGeometry(window);
+            const bool same = now.X == last.X && now.Y == last.Y && now.Width == last.Width &&
+                              now.Height == last.Height && now.Width > 0;
+            last = now;
+            return same;
+        },
+        E2eSession::StateTimeoutMs, 100);
     return last;
 }
 
@@ -153,7 +153,7 @@ TEST_P(ShortMessageBox, IsAsWideAsItsCaptionNeeds)
     E2eSession session(options);
     ASSERT_TRUE(session.Start()) << session.Error();
     session.Key(session.MainWindow(), {"alt+f", "1"});  // the recent file
-    const std::string box = session.WaitForWindow(std::string("^") + Caption + "$", 5000);
+    const std::string box = session.WaitForWindow(std::string("^") + Caption + "$");
     ASSERT_FALSE(box.empty()) << session.DescribeWindows();
     const Geometry client = Settled(session, box);
     const int caption = CaptionWidth(session);

@@ -8,13 +8,12 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -73,17 +72,23 @@ std::string Describe(const Geometry& g)
            std::to_string(g.Y);
 }
 
-// The window's frame once the window system is done with it: the same twice in a row.
+// The window's frame once the window system is done with it: framed, when
+// there is a window manager, and the same twice in a row.
 Geometry SettledFrame(const E2eSession& session, const std::string& window)
 {
-    Geometry last = session.FrameGeometry(window);
-    for (int i = 0; i < 40; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        Geometry now = session.FrameGeometry(window);
-        if (Same(now, last) && now.Width > 0)
-            return now;
-        last = now;
-    }
+    const bool windowManager = session.Tool({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}).Output.find("window id #") !=
+                               std::string::npos;
+    Geometry last;  // none yet: two reads, 100 ms apart, at the least
+    E2eSession::WaitUntil(
+        [&] {
+            const Geometry now = session.FrameGeometry(window);
+            const bool framed =
+                !windowManager || session.Property(window, "_NET_FRAME_EXTENTS").find('=') != std::string::npos;
+            const bool settled = framed && Same(now, last) && now.Width > 0;
+            last = now;
+            return settled;
+        },
+        E2eSession::StateTimeoutMs, 100);
     return last;
 }
 
@@ -169,17 +174,13 @@ private:
     // Sets a property of that name on the root window until xev has told of it.
     bool Mark(const std::string& name) const
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        do {
+        return E2eSession::WaitUntil([&] {
             m_session.Tool({"xprop", "-root", "-f", name, "8s", "-set", name, "1"});
             std::ifstream in(m_path);
             std::stringstream text;
             text << in.rdbuf();
-            if (text.str().find("(" + name + ")") != std::string::npos)
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        } while (std::chrono::steady_clock::now() < deadline);
-        return false;
+            return text.str().find("(" + name + ")") != std::string::npos;
+        });
     }
 
     const E2eSession& m_session;
@@ -266,7 +267,7 @@ TEST_P(Placement, DialogsAreCentredFrameOverFrame)
     for (const Dialog& dialog : Dialogs) {
         SCOPED_TRACE(dialog.Title);
         session->Key(window, dialog.Open);
-        const std::string shown = session->WaitForWindow(dialog.Title, 5000);
+        const std::string shown = session->WaitForWindow(dialog.Title);
         ASSERT_FALSE(shown.empty()) << session->DescribeWindows();
         const Geometry box = SettledFrame(*session, shown);
         const Appearance appearance = AppearanceOf(events.Text(), shown);
@@ -280,7 +281,7 @@ TEST_P(Placement, DialogsAreCentredFrameOverFrame)
         EXPECT_LE(std::abs(dx), 1) << "dialog " << Describe(box) << ", main window " << Describe(frame);
         EXPECT_LE(std::abs(dy), 1) << "dialog " << Describe(box) << ", main window " << Describe(frame);
         session->Key(shown, dialog.Close);
-        ASSERT_TRUE(session->WaitForNoWindow(dialog.Title, 5000)) << session->DescribeWindows();
+        ASSERT_TRUE(session->WaitForNoWindow(dialog.Title)) << session->DescribeWindows();
     }
 }
 
@@ -295,12 +296,12 @@ TEST(DialogClientAreas, AreTheSameWithAndWithoutAWindowManager)
         ASSERT_TRUE(session.Start()) << session.Error();
         for (const Dialog& dialog : Dialogs) {
             session.Key(session.MainWindow(), dialog.Open);
-            const std::string shown = session.WaitForWindow(dialog.Title, 5000);
+            const std::string shown = session.WaitForWindow(dialog.Title);
             ASSERT_FALSE(shown.empty()) << session.DescribeWindows();
             SettledFrame(session, shown);
             areas[windowManager].push_back(session.WindowGeometry(shown));
             session.Key(shown, dialog.Close);
-            ASSERT_TRUE(session.WaitForNoWindow(dialog.Title, 5000)) << session.DescribeWindows();
+            ASSERT_TRUE(session.WaitForNoWindow(dialog.Title)) << session.DescribeWindows();
         }
     }
     for (size_t i = 0; i < std::size(Dialogs); ++i) {
@@ -312,7 +313,7 @@ TEST(DialogClientAreas, AreTheSameWithAndWithoutAWindowManager)
 TEST_P(Placement, TheBoundsKeptAtExitAreWhereTheWindowWas)
 {
     session->Key(window, {"alt+f", "x"});
-    const e2e::ExitState state = session->WaitForExit(5000);
+    const e2e::ExitState state = session->WaitForExit();
     ASSERT_TRUE(state.Clean()) << state.Describe() << "\n" << session->ProgramOutput();
     const std::string settings = session->SettingsText();
     int left = 0, top = 0, width = 0, height = 0;
@@ -352,19 +353,16 @@ class LeftInState : public ::testing::TestWithParam<Leaving> {};
 // The state shows, and the window system has done with the change.
 bool WaitForState(const E2eSession& session, const std::string& window, const std::vector<std::string>& states)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    do {
+    const bool shown = E2eSession::WaitUntil([&] {
         const std::string line = session.Property(window, "_NET_WM_STATE");
         bool all = true;
         for (const std::string& state : states)
             all = all && line.find(state) != std::string::npos;
-        if (all) {
-            SettledFrame(session, window);
-            return true;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    } while (std::chrono::steady_clock::now() < deadline);
-    return false;
+        return all;
+    });
+    if (shown)
+        SettledFrame(session, window);
+    return shown;
 }
 
 // Three runs one after the other, each starting from what the one before kept:
@@ -395,7 +393,7 @@ TEST_P(LeftInState, EveryRunKeepsTheNormalFrame)
             session.Key(window, {"alt+F4"});
         else
             session.Tool({"wmctrl", "-i", "-c", window});
-        const e2e::ExitState state = session.WaitForExit(5000);
+        const e2e::ExitState state = session.WaitForExit();
         if (!state.Clean())
             session.Screenshot(std::string("LeftInState_") + GetParam().Name + "_" + std::to_string(round));
         ASSERT_TRUE(state.Clean()) << state.Describe() << "\n" << session.ProgramOutput();

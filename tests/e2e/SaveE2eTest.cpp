@@ -36,13 +36,14 @@ std::vector<std::string> HiddenFilesIn(const std::string& folder)
 // Waits for a window of the title that is not `other`; empty when none came.
 std::string WaitForAnother(const E2eSession& session, const std::string& titlePattern, const std::string& other)
 {
-    for (int i = 0; i < 100; ++i) {
+    std::string found;
+    E2eSession::WaitUntil([&] {
         for (const std::string& window : session.FindWindows(titlePattern))
             if (window != other)
-                return window;
-        session.Tool({"sleep", "0.05"});
-    }
-    return std::string();
+                found = window;
+        return !found.empty();
+    });
+    return found;
 }
 
 }  // namespace

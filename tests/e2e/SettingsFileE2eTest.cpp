@@ -163,7 +163,7 @@ TEST_P(NotARegularFile, StartsWithDefaultsEndsCleanlyAndLeavesItAsItIs)
 
     e2e::ChangeFontSizeTo150(session);
     FileExit(session);
-    const e2e::ExitState state = session.WaitForExit(5000);
+    const e2e::ExitState state = session.WaitForExit();
     if (!state.Clean())
         session.Screenshot(std::string("NotARegularFile_") + GetParam().Name);
     EXPECT_TRUE(state.Clean()) << state.Describe() << "\n" << session.DescribeWindows() << session.ProgramOutput();

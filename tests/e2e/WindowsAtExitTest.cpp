@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 
@@ -32,15 +33,34 @@ bool Came(const std::string& window, const char* what, std::string& why)
     return !window.empty();
 }
 
-// The last node of the tree, "Common Setting": a sheet of list cells.
-void OpenSettingsSheet(E2eSession& session)
+// The value cell of "WX Alert", the sheet's first list cell, at the 150% font,
+// and a point of its label.
+constexpr int ListCellX = 500, ListCellY = 88;
+constexpr int LabelX = 300;
+
+bool Grey(const e2e::Colour& c, int level)
 {
-    session.Click(session.MainWindow(), 60, 80);
-    session.Key(session.MainWindow(), {"End"}, 400);
+    return std::abs(c.R - level) < 8 && std::abs(c.G - level) < 8 && std::abs(c.B - level) < 8;
 }
 
-// The value cell of "WX Alert", the sheet's first list cell, at the 150% font.
-constexpr int ListCellX = 500, ListCellY = 88;
+// The last node of the tree, "Common Setting": a sheet of list cells; false
+// with a message when its first list cell did not show where the clicks go.
+bool OpenSettingsSheet(E2eSession& session, std::string& why)
+{
+    session.Click(session.MainWindow(), 60, 80);
+    session.Key(session.MainWindow(), {"End"});
+    const e2e::Geometry client = session.WindowGeometry(session.MainWindow());
+    e2e::ScreenImage screen;
+    if (session.WaitForScreen(
+            [&](const e2e::ScreenImage& shot) {
+                return Grey(shot.At(client.X + LabelX, client.Y + ListCellY), 128) &&
+                       Grey(shot.At(client.X + ListCellX, client.Y + ListCellY), 239);
+            },
+            &screen))
+        return true;
+    why = "the settings sheet did not show; see " + session.KeepShot(screen, "WindowsAtExit_settings");
+    return false;
+}
 
 bool HelpByF1(E2eSession& session, std::string& why)
 {
@@ -50,7 +70,8 @@ bool HelpByF1(E2eSession& session, std::string& why)
 
 bool HelpByPopupMenu(E2eSession& session, std::string& why)
 {
-    OpenSettingsSheet(session);
+    if (!OpenSettingsSheet(session, why))
+        return false;
     session.Click(session.MainWindow(), ListCellX, ListCellY, 3);
     session.KeyToFocus({"Up", "Return"});
     return Came(session.WaitForWindow("Help"), "help window", why);
@@ -78,13 +99,12 @@ bool ComPortDialog(E2eSession& session, std::string& why)
 
 bool ValueChooser(E2eSession& session, std::string& why)
 {
-    OpenSettingsSheet(session);
+    if (!OpenSettingsSheet(session, why))
+        return false;
     const size_t before = session.FindWindows("").size();
     session.Click(session.MainWindow(), ListCellX, ListCellY);
     session.KeyToFocus({"Return"});
-    for (int i = 0; i < 50 && session.FindWindows("").size() <= before; ++i)
-        session.Tool({"sleep", "0.05"});
-    if (session.FindWindows("").size() <= before) {
+    if (!E2eSession::WaitUntil([&] { return session.FindWindows("").size() > before; })) {
         why = "no chooser came";
         return false;
     }
@@ -94,7 +114,8 @@ bool ValueChooser(E2eSession& session, std::string& why)
 // With no printer installed the program says so, then offers a PDF file.
 bool PrintToPdf(E2eSession& session, std::string& why)
 {
-    OpenSettingsSheet(session);
+    if (!OpenSettingsSheet(session, why))
+        return false;
     session.Key(session.MainWindow(), {"alt+f", "p", "c"});
     const std::string box = session.WaitForWindow("^Mavrel$");
     if (!Came(box, "no-printer box", why))
@@ -104,21 +125,27 @@ bool PrintToPdf(E2eSession& session, std::string& why)
     if (!Came(setup, "print dialog", why))
         return false;
     session.Key(setup, {"Return"});
-    for (int i = 0; i < 100; ++i) {
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(session.Folder()))
-            if (entry.path().extension() == ".pdf" && entry.file_size() > 0 && session.FindWindows("Print").empty())
-                return true;
-        session.Tool({"sleep", "0.1"});
-    }
-    why = "no PDF file was written";
-    return false;
+    // Printing is the slowest thing the program does.
+    const bool printed = E2eSession::WaitUntil(
+        [&] {
+            std::error_code error;
+            for (const auto& entry : std::filesystem::recursive_directory_iterator(session.Folder(), error))
+                if (entry.path().extension() == ".pdf" && entry.file_size(error) > 0 &&
+                    session.FindWindows("Print").empty())
+                    return true;
+            return false;
+        },
+        2 * E2eSession::StateTimeoutMs, 100);
+    if (!printed)
+        why = "no PDF file was written";
+    return printed;
 }
 
 // Clone > Information reads the transceiver; its answer shows in the information dialog.
 bool InformationDialog(E2eSession& session, std::string& why)
 {
     session.Key(session.MainWindow(), {"alt+c", "i"});
-    const std::string dialog = session.WaitForWindow("^Mavrel$", 20000);
+    const std::string dialog = session.WaitForWindow("^Mavrel$");
     if (!Came(dialog, "information dialog", why))
         return false;
     session.Key(dialog, {"Return"});

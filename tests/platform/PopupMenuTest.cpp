@@ -73,7 +73,7 @@ struct LoopWatch {
     bool Ran = false;
 };
 
-enum class Entries { None, AllHidden, OneShown };
+enum class Entries { None, AllHidden, AllDisabled, OneShown };
 
 struct EmptyCase {
     const char* Name;
@@ -81,10 +81,15 @@ struct EmptyCase {
     bool Runs;
 };
 
+void PrintTo(const EmptyCase& c, std::ostream* out)
+{
+    *out << c.Name;
+}
+
 class PopupMenuEntries : public ::testing::TestWithParam<EmptyCase> {};
 
 // A menu with nothing to show never runs, so the key after it reaches the
-// control; a menu with an entry runs as before.
+// control; a menu with an entry runs as before, also when no entry can be chosen.
 TEST_P(PopupMenuEntries, OnlyAMenuWithSomethingToShowRuns)
 {
     TForm form;
@@ -102,7 +107,8 @@ TEST_P(PopupMenuEntries, OnlyAMenuWithSomethingToShowRuns)
             return;
         auto* entry = new TMenuItem(popup.Items());
         entry->SetCaption("Entry");
-        entry->SetVisible(GetParam().What == Entries::OneShown);
+        entry->SetVisible(GetParam().What != Entries::AllHidden);
+        entry->SetEnabled(GetParam().What != Entries::AllDisabled);
         popup.Items()->Add(entry);
     };
     int keys = 0;
@@ -135,6 +141,7 @@ TEST_P(PopupMenuEntries, OnlyAMenuWithSomethingToShowRuns)
 INSTANTIATE_TEST_SUITE_P(Menus, PopupMenuEntries,
                          ::testing::Values(EmptyCase{"NoEntries", Entries::None, false},
                                            EmptyCase{"OnlyHiddenEntries", Entries::AllHidden, false},
+                                           EmptyCase{"OnlyDisabledEntries", Entries::AllDisabled, true},
                                            EmptyCase{"AnEntryShown", Entries::OneShown, true}),
                          [](const auto& info) { return std::string(info.param.Name); });
 

@@ -126,13 +126,34 @@ struct SimTransceiver::Link {
     bool Stuck = false;          // the line takes no more bytes from the computer
 };
 
-SimTransceiver::SimTransceiver(SimOptions options) : Options(options), MemoryBytes(MemorySize, 0)
+SimTransceiver::SimTransceiver(SimOptions options) : Options(options), MemoryBytes(NewMemory(options.Variant))
 {
-    const char comment[] = "SIMULATOR       ";
-    std::copy(comment, comment + 16, MemoryBytes.begin() + 0xFA0);
-    const char modelId[] = "46380001";
-    std::copy(modelId, modelId + 8, MemoryBytes.begin() + 0xFB6);
-    MemoryBytes[0xFBE] = uint8_t(Options.Variant & 3);
+}
+
+// Written here from the memory's layout rather than taken from the program's
+// default image, so that a fault in that image shows against the radio.
+std::vector<uint8_t> SimTransceiver::NewMemory(int variant)
+{
+    Bytes memory(MemorySize, 0);
+    auto put = [&memory](int address, const char* text) {
+        std::copy(text, text + std::strlen(text), memory.begin() + address);
+    };
+    // A flag byte with bit 6 set is an empty channel; bit 7 is its scan tag.
+    std::fill(memory.begin() + 0xC80, memory.begin() + 0xC80 + 200, uint8_t(0xC0));
+    std::fill(memory.begin() + 0xD50, memory.begin() + 0xD50 + 10, uint8_t(0x80));  // WX scan tags
+    // A recall slot byte of 0xFF is an empty entry.
+    std::fill(memory.begin() + 0xD90, memory.begin() + 0xD90 + 10, uint8_t(0xFF));
+    // The common settings agree with the options the identification answers:
+    // duplex and memory-name display on, all ten recall entries.
+    const uint8_t settings[20] = {5, 0, 2, 5, 1, 0, 1, 0, 0, 0, 0, 0, 1, 1, 0, 9, 1, 1, 1, 1};
+    std::copy(settings, settings + 20, memory.begin() + 0xE40);
+    for (int bank = 0; bank < 10; ++bank)
+        put(0xE60 + 6 * bank, "------");
+    put(0xFA0, "SIMULATOR       ");
+    put(0xFB0, " ZELK ");
+    put(0xFB6, "46380001");
+    memory[0xFBE] = uint8_t(variant & 3);
+    return memory;
 }
 
 SimTransceiver::~SimTransceiver()

@@ -117,6 +117,12 @@ public:
     void Stop();
     const std::string& SlavePath() const { return Slave; }
 
+    // A new radio's memory: every memory channel and recall entry empty, the
+    // common settings, scan tags, bank names and opening text of a new radio,
+    // the comment "SIMULATOR", the model text and the variant's model byte;
+    // zeros elsewhere. A simulator starts with it.
+    static std::vector<uint8_t> NewMemory(int variant);
+
     std::vector<uint8_t> Memory() const;
     void SetMemory(const std::vector<uint8_t>& bytes);  // shorter: the rest stays
     bool LoadMemory(const std::string& path);
