@@ -1,5 +1,6 @@
 // A save that the system refuses, as a user meets it in the program: the
 // error box, the old file as it was, and a program that goes on and ends well.
+#include "tests/common/FileContents.h"
 #include "tests/e2e/E2eSession.h"
 #include "tests/e2e/ExitChecks.h"
 
@@ -7,19 +8,13 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 namespace {
 
 using e2e::E2eSession;
-
-std::string ReadWhole(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using FileTestSupport::ReadWhole;
 
 // The save's hidden new files beside the old one: what a save that stopped half way leaves.
 std::vector<std::string> HiddenFilesIn(const std::string& folder)
