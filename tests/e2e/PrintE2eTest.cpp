@@ -6,6 +6,7 @@
 #include "tests/common/SmallDisk.h"
 #include "tests/e2e/E2eSession.h"
 #include "tests/e2e/ExitChecks.h"
+#include "tests/e2e/ProgramSteps.h"
 
 #include <gtest/gtest.h>
 
@@ -183,7 +184,7 @@ TEST_P(PrintToADisk, ReplacesTheLastPdfOnlyWhole)
         EXPECT_EQ(SortedNames(disk.Root), (std::vector<std::string>{"old.pdf", "spare"}));
     }
     // A box still up would keep the menu from the keys.
-    session.Key(session.MainWindow(), {"alt+f", "x"});
+    e2e::FileExit(session);
     e2e::ExpectCleanEndKeeping(session, shot, e2e::FontSize150);
 }
 

@@ -3,6 +3,7 @@
 #include "tests/common/FileContents.h"
 #include "tests/e2e/E2eSession.h"
 #include "tests/e2e/ExitChecks.h"
+#include "tests/e2e/ProgramSteps.h"
 
 #include <gtest/gtest.h>
 
@@ -81,7 +82,7 @@ TEST(SaveE2e, SaveAsPastTheFileSizeLimitShowsTheErrorAndKeepsTheOldFile)
     // A failed save names no file.
     EXPECT_EQ(session.WindowTitle(session.MainWindow()), title);
 
-    session.Key(session.MainWindow(), {"alt+f", "x"});
+    e2e::FileExit(session);
     e2e::ExpectCleanEndKeeping(session, "SaveE2e_FileSizeLimitEnd", e2e::FontSize150);
     EXPECT_TRUE(ReadWhole(name) == old);
     EXPECT_EQ(HiddenFilesIn(session.Folder()), std::vector<std::string>{});

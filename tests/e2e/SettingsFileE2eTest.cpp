@@ -4,6 +4,7 @@
 #include "tests/common/FileContents.h"
 #include "tests/e2e/E2eSession.h"
 #include "tests/e2e/ExitChecks.h"
+#include "tests/e2e/ProgramSteps.h"
 
 #include <gtest/gtest.h>
 
@@ -130,11 +131,6 @@ size_t Count(const std::string& text, const std::string& part)
     return count;
 }
 
-void FileExit(E2eSession& session)
-{
-    session.Key(session.MainWindow(), {"alt+f", "x"});
-}
-
 class NotARegularFile : public ::testing::TestWithParam<NodeCase> {};
 
 TEST_P(NotARegularFile, StartsWithDefaultsEndsCleanlyAndLeavesItAsItIs)
@@ -159,7 +155,7 @@ TEST_P(NotARegularFile, StartsWithDefaultsEndsCleanlyAndLeavesItAsItIs)
     EXPECT_EQ(window.Height, 600);
 
     e2e::ChangeFontSizeTo150(session);
-    FileExit(session);
+    e2e::FileExit(session);
     const e2e::ExitState state = session.WaitForExit();
     if (!state.Clean())
         session.Screenshot(std::string("NotARegularFile_") + GetParam().Name);
@@ -216,7 +212,7 @@ TEST(SettingsFileLink, ToARegularFileIsReadAndWrittenThrough)
     EXPECT_EQ(window.Height, 500);
 
     e2e::ChangeFontSizeTo150(session);
-    FileExit(session);
+    e2e::FileExit(session);
     e2e::ExpectCleanEndKeeping(session, "SettingsFileLink", e2e::FontSize150);
 
     std::error_code error;
