@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -181,18 +180,15 @@ bool OpenSettingsSheet(const E2eSession& session, std::string& why)
 std::string FindChooser(const E2eSession& session)
 {
     // Its WM_NAME is empty, so it is found by class and told by the name
-    // the window system lists it by, the program's.
+    // the window system lists it by: the program's, as its class names it
+    // ("mavrel"), where a message box has the caption "Mavrel".
     std::istringstream windows(session
                                    .Tool({"xdotool", "search", "--all", "--onlyvisible", "--pid",
                                           std::to_string(session.ProgramPid()), "--classname", "."})
                                    .Output);
-    for (std::string window; std::getline(windows, window);) {
-        std::string title = session.WindowTitle(window);
-        for (char& letter : title)
-            letter = char(std::tolower(static_cast<unsigned char>(letter)));
-        if (!window.empty() && title == "mavrel")
+    for (std::string window; std::getline(windows, window);)
+        if (!window.empty() && session.WindowTitle(window) == "mavrel")
             return window;
-    }
     return std::string();
 }
 
