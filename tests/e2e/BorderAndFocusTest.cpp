@@ -31,8 +31,10 @@ std::string WaitForNewWindow(const E2eSession& session, const std::string& title
     E2eSession::WaitUntil(
         [&] {
             for (const std::string& window : session.FindWindows(titlePattern))
-                if (std::find(besides.begin(), besides.end(), window) == besides.end())
-                    return !(found = window).empty();
+                if (std::find(besides.begin(), besides.end(), window) == besides.end()) {
+                    found = window;
+                    return true;
+                }
             return false;
         },
         timeoutMs, 30);

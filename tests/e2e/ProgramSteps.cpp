@@ -162,14 +162,16 @@ bool OpenSettingsSheet(const E2eSession& session, std::string& why)
 {
     session.Click(session.MainWindow(), 60, 80);
     session.Key(session.MainWindow(), {"End"});
-    // Its first list cell, at either font size: a grey label, a light value.
+    // Its first list cell, at either font size: a grey label, a light value,
+    // there where the clicks on the cell go too.
     constexpr int LabelX = 250, ValueX = 450;
     const Geometry client = session.WindowGeometry(session.MainWindow());
     ScreenImage screen;
     if (session.WaitForScreen(
             [&](const ScreenImage& shot) {
                 return Grey(shot.At(client.X + LabelX, client.Y + ListCellY), 128) &&
-                       Grey(shot.At(client.X + ValueX, client.Y + ListCellY), 239);
+                       Grey(shot.At(client.X + ValueX, client.Y + ListCellY), 239) &&
+                       Grey(shot.At(client.X + ListCellX, client.Y + ListCellY), 239);
             },
             &screen))
         return true;
