@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/clone/CloneTestSupport.h"
 #include "tests/common/ToolRun.h"
 #include "tests/transceiver/TempFolder.h"
 #include "tools/simulator/SimTransceiver.h"
@@ -60,13 +61,7 @@ TEST_F(Cloneprobe, AReadPastTheFileSizeLimitKeepsTheOldImage)
         old[i] = static_cast<char>(i * 3 + 1);
     const std::string name = Folder.Write("image.bin", old);
 
-    const ToolRun run = Read(name, 2048);
-    EXPECT_EQ(run.Signal, 0) << "ended by signal " << run.Signal;
-    EXPECT_EQ(run.Status, 1) << run.Out;
-    EXPECT_NE(run.Out.find("cannot write " + name), std::string::npos) << run.Out;
-    const std::string kept = TempFolder::Read(name);
-    EXPECT_TRUE(kept == old) << "the old image now holds " << kept.size() << " bytes";
-    EXPECT_EQ(Folder.Count(), 1) << "something was left beside the image";
+    ExpectWriteRefusedKeeping(Read(name, 2048), name, old, Folder);
 }
 
 // A read stores the radio's image as a new file, or over an old one, which

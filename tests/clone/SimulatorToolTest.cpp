@@ -193,13 +193,8 @@ TEST(SimulatorTool, AMemorySavePastTheFileSizeLimitKeepsTheOldFile)
     ASSERT_EQ(chmod(name.c_str(), 0640), 0);
 
     const ToolRun run = ServeAndEnd(name, 4096);
-    EXPECT_EQ(run.Signal, 0) << "ended by signal " << run.Signal;
-    EXPECT_EQ(run.Status, 1) << run.Out;
-    EXPECT_NE(run.Out.find("cannot write " + name), std::string::npos) << run.Out;
-    const std::string kept = TempFolder::Read(name);
-    EXPECT_TRUE(kept == old) << "the old file now holds " << kept.size() << " bytes";
+    ExpectWriteRefusedKeeping(run, name, old, folder);
     EXPECT_EQ(ModeOf(name) & 07777, 0640u);
-    EXPECT_EQ(folder.Count(), 1) << "something was left beside the file";
 }
 
 // At its end the simulator saves its memory, loaded from the file where there

@@ -3,93 +3,42 @@
 // and where the keys go while a dialog holds the program: to the dialog,
 // after a click on the main window too. With and without a window manager.
 #include "tests/e2e/E2eSession.h"
+#include "tests/e2e/ExitChecks.h"
+#include "tests/e2e/ProgramSteps.h"
 #include "tools/simulator/SimTransceiver.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
 
 using e2e::E2eSession;
 using e2e::Geometry;
-using Clock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
-
-void Pause(int ms)
-{
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
-
-bool Before(Clock::time_point deadline)
-{
-    return Clock::now() < deadline;
-}
-
-Clock::time_point In(int ms)
-{
-    return Clock::now() + std::chrono::milliseconds(ms);
-}
-
-// The window that has the keyboard focus, as the X server says.
-std::string FocusWindow(const E2eSession& session)
-{
-    std::string id = session.Tool({"xdotool", "getwindowfocus"}).Output;
-    while (!id.empty() && (id.back() == '\n' || id.back() == ' '))
-        id.pop_back();
-    return id;
-}
-
-// Waits, at most timeoutMs, for the focus to leave the window.
-void WaitForFocusElsewhere(const E2eSession& session, const std::string& window, int timeoutMs)
-{
-    const auto deadline = In(timeoutMs);
-    while (FocusWindow(session) == window && Before(deadline))
-        Pause(30);
-}
-
-bool WaitForFocus(const E2eSession& session, const std::string& window, int timeoutMs = 5000)
-{
-    const auto deadline = In(timeoutMs);
-    do {
-        if (FocusWindow(session) == window)
-            return true;
-        Pause(30);
-    } while (Before(deadline));
-    return false;
-}
 
 // A visible window of the program with the title, other than those given.
 std::string WaitForNewWindow(const E2eSession& session, const std::string& titlePattern,
                              const std::vector<std::string>& besides, int timeoutMs)
 {
-    const auto deadline = In(timeoutMs);
-    do {
-        for (const std::string& window : session.FindWindows(titlePattern))
-            if (std::find(besides.begin(), besides.end(), window) == besides.end())
-                return window;
-        Pause(30);
-    } while (Before(deadline));
-    return std::string();
-}
-
-bool WaitForTitle(const E2eSession& session, const std::string& window, const std::string& title, int timeoutMs)
-{
-    const auto deadline = In(timeoutMs);
-    do {
-        if (session.WindowTitle(window) == title)
-            return true;
-        Pause(50);
-    } while (Before(deadline));
-    return false;
+    std::string found;
+    E2eSession::WaitUntil(
+        [&] {
+            for (const std::string& window : session.FindWindows(titlePattern))
+                if (std::find(besides.begin(), besides.end(), window) == besides.end()) {
+                    found = window;
+                    return true;
+                }
+            return false;
+        },
+        timeoutMs, 30);
+    return found;
 }
 
 bool Gone(const E2eSession& session, const std::string& window)
@@ -102,13 +51,7 @@ bool Gone(const E2eSession& session, const std::string& window)
 
 bool WaitUntilGone(const E2eSession& session, const std::string& window, int timeoutMs)
 {
-    const auto deadline = In(timeoutMs);
-    do {
-        if (Gone(session, window))
-            return true;
-        Pause(50);
-    } while (Before(deadline));
-    return false;
+    return E2eSession::WaitUntil([&] { return Gone(session, window); }, timeoutMs);
 }
 
 // What a window tells the window manager of its caption boxes and frame.
@@ -200,34 +143,6 @@ e2e::SessionOptions WithRadio(const SimTransceiver& radio, bool windowManager)
     return options;
 }
 
-// The last node of the tree, "Common Setting": a sheet to print, of list cells.
-void OpenSettingsSheet(const E2eSession& session)
-{
-    session.Click(session.MainWindow(), 60, 80);
-    session.Key(session.MainWindow(), {"End"});
-    // Until its first list cell shows, at either font size: a grey label, a light value.
-    const Geometry client = session.WindowGeometry(session.MainWindow());
-    session.WaitForScreen([&](const e2e::ScreenImage& screen) {
-        const e2e::Colour label = screen.At(client.X + 250, client.Y + 88);
-        const e2e::Colour value = screen.At(client.X + 450, client.Y + 88);
-        return label.R == 128 && label.G == 128 && label.B == 128 && value.R == 239 && value.G == 239 &&
-               value.B == 239;
-    });
-}
-
-// File > Save As to a file of the session's folder; true once the title names it.
-bool SaveAs(const E2eSession& session, const std::string& name)
-{
-    session.Key(session.MainWindow(), {"alt+f", "a"}, 150);
-    const std::string dialog = session.WaitForWindow("^Save As$", 5000);
-    if (dialog.empty() || !WaitForFocus(session, dialog))
-        return false;
-    session.KeyToFocus({"ctrl+a"});
-    session.Tool({"xdotool", "type", "--delay", "20", session.Folder() + "/" + name}, 30000);
-    session.KeyToFocus({"Return"});
-    return WaitForTitle(session, session.MainWindow(), name + " - Mavrel", 10000);
-}
-
 // ---------------------------------------------------------------------------
 // The program's windows with a caption, as the window manager is told of
 // them (the printing dialog has its own rows below).
@@ -242,27 +157,23 @@ TEST(Borders, EveryWindowTellsTheWindowManagerTheCaptionBoxesItHas)
     const std::string main = session.MainWindow();
     ExpectBorder(session, main, "main window", {true, true, true, true});
 
-    session.Key(main, {"alt+h", "a"});
-    const std::string about = session.WaitForWindow("^About Mavrel$");
+    const std::string about = e2e::OpenAboutBox(session);
     ASSERT_FALSE(about.empty()) << session.DescribeWindows();
     ExpectBorder(session, about, "about box", {true, false, false, false});
     session.Key(about, {"Return"});
     ASSERT_TRUE(WaitUntilGone(session, about, 5000));
 
-    session.Key(main, {"alt+p", "m"});
-    const std::string port = session.WaitForWindow("^COM Port$");
+    const std::string port = e2e::OpenComPortDialog(session);
     ASSERT_FALSE(port.empty()) << session.DescribeWindows();
     ExpectBorder(session, port, "COM port dialog", {true, false, false, false});
     session.Key(port, {"Escape"});
     ASSERT_TRUE(WaitUntilGone(session, port, 5000));
 
-    session.Key(main, {"F1"});
-    const std::string help = session.WaitForWindow("Help");
+    const std::string help = e2e::OpenHelpByF1(session);
     ASSERT_FALSE(help.empty()) << session.DescribeWindows();
     ExpectBorder(session, help, "help window", {true, true, true, true});
 
-    session.Key(main, {"alt+c", "i"});
-    const std::string information = session.WaitForWindow("^Mavrel$", 20000);
+    const std::string information = e2e::OpenInformation(session);
     ASSERT_FALSE(information.empty()) << session.DescribeWindows();
     ExpectBorder(session, information, "information dialog", {true, false, false, false});
     session.Key(information, {"Return"});
@@ -300,11 +211,6 @@ void CloseButtonClick(const E2eSession& session, const std::string& window)
     session.ClickCloseButton(window);
 }
 
-void AltF4(const E2eSession& session, const std::string& window)
-{
-    session.Key(window, {"alt+F4"});
-}
-
 class CloningWindow : public ::testing::TestWithParam<CloseGesture> {};
 
 TEST_P(CloningWindow, StaysThroughTheUsersCloseUntilTheReadEnds)
@@ -316,7 +222,8 @@ TEST_P(CloningWindow, StaysThroughTheUsersCloseUntilTheReadEnds)
     ASSERT_TRUE(session.Start()) << session.Error();
     const std::string main = session.MainWindow();
     // A file's name in the title, which a finished read replaces by "Untitled".
-    ASSERT_TRUE(SaveAs(session, "before.zcf")) << session.WindowTitle(main) << "\n" << session.DescribeWindows();
+    std::string why;
+    ASSERT_TRUE(e2e::SaveAs(session, "before.zcf", why)) << why;
     const std::string named = "before.zcf - Mavrel";
 
     session.Key(main, {"alt+c", "r"});
@@ -333,17 +240,19 @@ TEST_P(CloningWindow, StaysThroughTheUsersCloseUntilTheReadEnds)
     // the transceiver has nothing more to send. A title read before the
     // window is seen still there was read while it was shown.
     bool replacedWhileShown = false;
-    for (const auto deadline = In(60000); Before(deadline); Pause(50)) {
-        const std::string title = session.WindowTitle(main);
-        if (Gone(session, cloning))
-            break;
-        if (title != named)
-            replacedWhileShown = true;
-    }
+    E2eSession::WaitUntil(
+        [&] {
+            const std::string title = session.WindowTitle(main);
+            if (Gone(session, cloning))
+                return true;
+            replacedWhileShown = replacedWhileShown || title != named;
+            return false;
+        },
+        60000);
     const long sentWhenGone = radio.Stats().SentBytes;
     ASSERT_TRUE(Gone(session, cloning)) << "the read never ended";
     EXPECT_FALSE(replacedWhileShown);
-    EXPECT_TRUE(WaitForTitle(session, main, "Untitled - Mavrel", 10000)) << session.WindowTitle(main);
+    EXPECT_TRUE(e2e::WaitForTitle(session, main, "Untitled - Mavrel")) << session.WindowTitle(main);
     EXPECT_EQ(radio.Stats().Reads, 1);
     EXPECT_EQ(radio.Stats().SentBytes, sentWhenGone) << "the window went before the read ended";
     EXPECT_TRUE(session.FindWindows("^Mavrel$").empty()) << "a clone error came\n" << session.DescribeWindows();
@@ -354,8 +263,8 @@ INSTANTIATE_TEST_SUITE_P(
     Read, CloningWindow,
     ::testing::Values(CloseGesture{"WindowManagerClose", true, WindowManagerClose},
                       CloseGesture{"CloseButton", true, CloseButtonClick},
-                      CloseGesture{"AltF4UnderWindowManager", true, AltF4},
-                      CloseGesture{"AltF4", false, AltF4}),
+                      CloseGesture{"AltF4UnderWindowManager", true, e2e::AltF4},
+                      CloseGesture{"AltF4", false, e2e::AltF4}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 // openbox offers a minimise box whatever the window says; a click on the
@@ -376,7 +285,7 @@ TEST(CloningWindow, MinimisedComesBackOnAClickOnTheMainWindow)
     const Geometry client = session.WindowGeometry(main);
     session.Click(main, client.Width * 3 / 4, client.Height * 3 / 4);
     EXPECT_FALSE(session.WaitForWindow("^Cloning$", 5000).empty()) << "the Cloning window stayed an icon";
-    EXPECT_TRUE(WaitForFocus(session, cloning));
+    EXPECT_TRUE(e2e::WaitForFocus(session, cloning));
     // The read went on meanwhile, and ends as a read ends.
     EXPECT_TRUE(WaitUntilGone(session, cloning, 60000));
     EXPECT_EQ(radio.Stats().Reads, 1);
@@ -434,29 +343,28 @@ TEST_P(PrintingDialog, HasNoCaptionBoxesAndEscCancelsThePrint)
     options.WindowManager = GetParam().WindowManager;
     E2eSession session(options);
     ASSERT_TRUE(session.Start()) << session.Error();
-    OpenSettingsSheet(session);
+    std::string why;
+    ASSERT_TRUE(e2e::OpenSettingsSheet(session, why)) << why;
     const fs::path pdf = fs::path(session.Folder()) / "Mavrel.pdf";
 
     // A whole run first, for the number of pages; its file is put aside.
-    std::string why;
     std::string printing = StartPrintAll(session, why);
     ASSERT_FALSE(printing.empty()) << why << "\n" << session.DescribeWindows();
     ASSERT_TRUE(WaitUntilGone(session, printing, 60000));
     int whole = 0;
-    for (const auto deadline = In(10000); whole == 0 && Before(deadline); Pause(100))
-        whole = Pages(session, pdf);
+    E2eSession::WaitUntil([&] { return (whole = Pages(session, pdf)) != 0; }, 10000, 100);
     ASSERT_GT(whole, 2);
     fs::rename(pdf, fs::path(session.Folder()) / "whole.pdf");
 
     printing = StartPrintAll(session, why);
     ASSERT_FALSE(printing.empty()) << why << "\n" << session.DescribeWindows();
     ExpectBorder(session, printing, "printing dialog", {false, false, false, false});
-    const bool focused = WaitForFocus(session, printing, 5000);
+    const bool focused = e2e::WaitForFocus(session, printing);
     if (GetParam().WindowManager) {
         const std::string allowed = AllowedActions(session, printing);
         EXPECT_EQ(allowed.find("MAXIMIZE"), std::string::npos) << allowed;
     }
-    EXPECT_TRUE(focused) << "the focus stayed on " << session.WindowTitle(FocusWindow(session));
+    EXPECT_TRUE(focused) << "the focus stayed on " << session.WindowTitle(session.FocusedWindow());
     session.KeyToFocus({"Escape"});
     ASSERT_TRUE(WaitUntilGone(session, printing, 60000));
     // A cancelled print leaves no file, or one with the pages drawn before.
@@ -485,24 +393,6 @@ void PrintTo(const DialogCase& c, std::ostream* out)
     *out << c.Name;
 }
 
-std::string OpenInformation(const E2eSession& session)
-{
-    session.Key(session.MainWindow(), {"alt+c", "i"});
-    return session.WaitForWindow("^Mavrel$", 20000);
-}
-
-std::string OpenAbout(const E2eSession& session)
-{
-    session.Key(session.MainWindow(), {"alt+h", "a"});
-    return session.WaitForWindow("^About Mavrel$");
-}
-
-std::string OpenComPort(const E2eSession& session)
-{
-    session.Key(session.MainWindow(), {"alt+p", "m"});
-    return session.WaitForWindow("^COM Port$");
-}
-
 class ClickOnTheMainWindow : public ::testing::TestWithParam<DialogCase> {};
 
 TEST_P(ClickOnTheMainWindow, GivesTheKeysBackToTheDialog)
@@ -520,15 +410,15 @@ TEST_P(ClickOnTheMainWindow, GivesTheKeysBackToTheDialog)
     const std::string main = session.MainWindow();
     const std::string dialog = GetParam().Open(session);
     ASSERT_FALSE(dialog.empty()) << session.DescribeWindows();
-    ASSERT_TRUE(WaitForFocus(session, dialog)) << "the dialog never had the keys";
+    ASSERT_TRUE(e2e::WaitForFocus(session, dialog)) << "the dialog never had the keys";
 
     const Geometry client = session.WindowGeometry(main);
     session.Click(main, client.Width * 3 / 4, client.Height * 3 / 4);
     // A window manager gives the main window the focus at once; the program
     // hands it back, or it never goes.
-    WaitForFocusElsewhere(session, dialog, 1500);
-    const bool back = WaitForFocus(session, dialog, 10000);
-    EXPECT_TRUE(back) << "the keys went to " << session.WindowTitle(FocusWindow(session));
+    E2eSession::WaitUntil([&] { return session.FocusedWindow() != dialog; }, 1500, 30);
+    const bool back = e2e::WaitForFocus(session, dialog);
+    EXPECT_TRUE(back) << "the keys went to " << session.WindowTitle(session.FocusedWindow());
     session.KeyToFocus({"Escape"});
     const bool closed = WaitUntilGone(session, dialog, 5000);
     if (!closed)
@@ -539,12 +429,12 @@ TEST_P(ClickOnTheMainWindow, GivesTheKeysBackToTheDialog)
 
 INSTANTIATE_TEST_SUITE_P(
     Dialogs, ClickOnTheMainWindow,
-    ::testing::Values(DialogCase{"Information", false, true, OpenInformation},
-                      DialogCase{"InformationUnderWindowManager", true, true, OpenInformation},
-                      DialogCase{"About", false, false, OpenAbout},
-                      DialogCase{"AboutUnderWindowManager", true, false, OpenAbout},
-                      DialogCase{"ComPort", false, false, OpenComPort},
-                      DialogCase{"ComPortUnderWindowManager", true, false, OpenComPort}),
+    ::testing::Values(DialogCase{"Information", false, true, e2e::OpenInformation},
+                      DialogCase{"InformationUnderWindowManager", true, true, e2e::OpenInformation},
+                      DialogCase{"About", false, false, e2e::OpenAboutBox},
+                      DialogCase{"AboutUnderWindowManager", true, false, e2e::OpenAboutBox},
+                      DialogCase{"ComPort", false, false, e2e::OpenComPortDialog},
+                      DialogCase{"ComPortUnderWindowManager", true, false, e2e::OpenComPortDialog}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 // ---------------------------------------------------------------------------
@@ -553,7 +443,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct AltF4Case {
     const char* Name;
-    std::function<std::string(const E2eSession&)> Open;
+    // Opens the window; its id, or empty with the reason in why.
+    std::function<std::string(E2eSession&, std::string& why)> Open;
 };
 
 void PrintTo(const AltF4Case& c, std::ostream* out)
@@ -561,23 +452,18 @@ void PrintTo(const AltF4Case& c, std::ostream* out)
     *out << c.Name;
 }
 
-// The value cell of "WX Alert", the settings sheet's first list cell, at the 150% font.
-constexpr int ListCellX = 500, ListCellY = 88;
-
-std::string OpenChooser(const E2eSession& session)
+std::string OpenChooser(E2eSession& session, std::string& why)
 {
-    session.Key(session.MainWindow(), {"alt+v", "s", "5"});
-    OpenSettingsSheet(session);
-    const std::vector<std::string> before = session.FindWindows("");
-    session.Click(session.MainWindow(), ListCellX, ListCellY);
-    session.KeyToFocus({"Return"});
-    return WaitForNewWindow(session, "", before, 5000);
+    e2e::ChangeFontSizeTo150(session);
+    return e2e::OpenValueChooser(session, why);
 }
 
-std::string OpenHelp(const E2eSession& session)
+std::string OpenHelp(E2eSession& session, std::string& why)
 {
-    session.Key(session.MainWindow(), {"F1"});
-    return session.WaitForWindow("Help");
+    const std::string help = e2e::OpenHelpByF1(session);
+    if (help.empty())
+        why = "no help window came";
+    return help;
 }
 
 class AltF4WithoutWindowManager : public ::testing::TestWithParam<AltF4Case> {};
@@ -586,9 +472,10 @@ TEST_P(AltF4WithoutWindowManager, ClosesTheWindowWithTheKeys)
 {
     E2eSession session;
     ASSERT_TRUE(session.Start()) << session.Error();
-    const std::string window = GetParam().Open(session);
-    ASSERT_FALSE(window.empty()) << session.DescribeWindows();
-    ASSERT_TRUE(WaitForFocus(session, window)) << "the window never had the keys";
+    std::string why;
+    const std::string window = GetParam().Open(session, why);
+    ASSERT_FALSE(window.empty()) << why << "\n" << session.DescribeWindows();
+    ASSERT_TRUE(e2e::WaitForFocus(session, window)) << "the window never had the keys";
     session.KeyToFocus({"alt+F4"});
     EXPECT_TRUE(WaitUntilGone(session, window, 5000)) << session.DescribeWindows();
     // The main window stays.

@@ -2,6 +2,7 @@
 // closes it: it ends by itself with status 0 and keeps what was changed.
 #include "tests/e2e/E2eSession.h"
 #include "tests/e2e/ExitChecks.h"
+#include "tests/e2e/ProgramSteps.h"
 
 #include <gtest/gtest.h>
 
@@ -22,14 +23,9 @@ void PrintTo(const WayOut& way, std::ostream* out)
     *out << way.Name;
 }
 
-void FileExit(E2eSession& session)
-{
-    session.Key(session.MainWindow(), {"alt+f", "x"});
-}
-
 void AltF4(E2eSession& session)
 {
-    session.Key(session.MainWindow(), {"alt+F4"});
+    e2e::AltF4(session, session.MainWindow());
 }
 
 void CloseButton(E2eSession& session)
@@ -51,7 +47,7 @@ TEST_P(WaysOut, EndCleanlyAndKeepTheSettings)
 }
 
 INSTANTIATE_TEST_SUITE_P(Program, WaysOut,
-                         ::testing::Values(WayOut{"FileExit", false, FileExit}, WayOut{"AltF4", false, AltF4},
+                         ::testing::Values(WayOut{"FileExit", false, e2e::FileExit}, WayOut{"AltF4", false, AltF4},
                                            WayOut{"AltF4UnderWindowManager", true, AltF4},
                                            WayOut{"CloseButtonUnderWindowManager", true, CloseButton}),
                          [](const auto& info) { return std::string(info.param.Name); });

@@ -5,6 +5,7 @@
 // its normal ones when it was left maximised or minimised; with and without a
 // window manager, on a first start and with stored bounds.
 #include "tests/e2e/E2eSession.h"
+#include "tests/e2e/ProgramSteps.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@
 
 namespace {
 
+using e2e::Describe;
 using e2e::E2eSession;
 using e2e::Geometry;
 
@@ -66,12 +68,6 @@ bool Same(const Geometry& a, const Geometry& b)
     return a.X == b.X && a.Y == b.Y && a.Width == b.Width && a.Height == b.Height;
 }
 
-std::string Describe(const Geometry& g)
-{
-    return std::to_string(g.Width) + "x" + std::to_string(g.Height) + " at " + std::to_string(g.X) + "," +
-           std::to_string(g.Y);
-}
-
 // The window's frame once the window system is done with it: framed, when
 // there is a window manager, and the same twice in a row.
 Geometry SettledFrame(const E2eSession& session, const std::string& window)
@@ -104,6 +100,13 @@ bool StoredValue(const std::string& settings, const std::string& name, int& valu
         return false;
     value = static_cast<int>(static_cast<unsigned>(std::strtoul(settings.c_str() + at + key.size(), nullptr, 16)));
     return true;
+}
+
+// The window's bounds as the program kept them; false when one of them is missing.
+bool KeptBounds(const std::string& settings, Geometry& kept)
+{
+    return StoredValue(settings, "Left", kept.X) && StoredValue(settings, "Top", kept.Y) &&
+           StoredValue(settings, "Width", kept.Width) && StoredValue(settings, "Height", kept.Height);
 }
 
 class Placement : public ::testing::TestWithParam<Start> {
@@ -312,15 +315,12 @@ TEST(DialogClientAreas, AreTheSameWithAndWithoutAWindowManager)
 
 TEST_P(Placement, TheBoundsKeptAtExitAreWhereTheWindowWas)
 {
-    session->Key(window, {"alt+f", "x"});
+    e2e::FileExit(*session);
     const e2e::ExitState state = session->WaitForExit();
     ASSERT_TRUE(state.Clean()) << state.Describe() << "\n" << session->ProgramOutput();
     const std::string settings = session->SettingsText();
-    int left = 0, top = 0, width = 0, height = 0;
-    ASSERT_TRUE(StoredValue(settings, "Left", left) && StoredValue(settings, "Top", top) &&
-                StoredValue(settings, "Width", width) && StoredValue(settings, "Height", height))
-        << settings;
-    const Geometry kept{left, top, width, height};
+    Geometry kept;
+    ASSERT_TRUE(KeptBounds(settings, kept)) << settings;
     EXPECT_TRUE(Same(kept, frame)) << "kept " << Describe(kept) << ", window was " << Describe(frame);
 }
 
@@ -390,7 +390,7 @@ TEST_P(LeftInState, EveryRunKeepsTheNormalFrame)
         session.Tool(enter);
         ASSERT_TRUE(WaitForState(session, window, GetParam().States)) << session.Property(window, "_NET_WM_STATE");
         if (GetParam().CloseByKey)
-            session.Key(window, {"alt+F4"});
+            e2e::AltF4(session, window);
         else
             session.Tool({"wmctrl", "-i", "-c", window});
         const e2e::ExitState state = session.WaitForExit();
@@ -399,11 +399,8 @@ TEST_P(LeftInState, EveryRunKeepsTheNormalFrame)
         ASSERT_TRUE(state.Clean()) << state.Describe() << "\n" << session.ProgramOutput();
         EXPECT_FALSE(session.SanitizerReported()) << session.ProgramOutput();
         settings = session.SettingsText();
-        int left = 0, top = 0, width = 0, height = 0;
-        ASSERT_TRUE(StoredValue(settings, "Left", left) && StoredValue(settings, "Top", top) &&
-                    StoredValue(settings, "Width", width) && StoredValue(settings, "Height", height))
-            << settings;
-        const Geometry kept{left, top, width, height};
+        Geometry kept;
+        ASSERT_TRUE(KeptBounds(settings, kept)) << settings;
         EXPECT_TRUE(Same(kept, normal)) << "kept " << Describe(kept) << ", normal frame " << Describe(normal);
         EXPECT_TRUE(kept.Width == first.Width && kept.Height == first.Height)
             << "kept " << Describe(kept) << ", first run's frame " << Describe(first);

@@ -2,9 +2,11 @@
 // of its own, as a user does it: the boxes and the print dialog answered
 // with keys. A print the disk cannot take whole leaves the last PDF as it
 // was and says that it cannot print; one it can take replaces it.
+#include "tests/common/FileContents.h"
 #include "tests/common/SmallDisk.h"
 #include "tests/e2e/E2eSession.h"
 #include "tests/e2e/ExitChecks.h"
+#include "tests/e2e/ProgramSteps.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +16,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -23,23 +24,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using e2e::E2eSession;
+using FileTestSupport::ReadWhole;
+using FileTestSupport::SortedNames;
 using FileTestSupport::SmallDisk;
 using Clock = std::chrono::steady_clock;
-
-std::string ReadWhole(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::vector<std::string> Names(const std::string& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 bool Contains(const std::vector<std::string>& windows, const std::string& window)
 {
@@ -160,7 +148,7 @@ TEST_P(PrintToADisk, ReplacesTheLastPdfOnlyWhole)
         const std::string cannotPrint = Pixels(session, cannot);
         session.Key(cannot, {"Return"});
         ASSERT_TRUE(session.WaitForNoWindow("^Mavrel$"));
-        ASSERT_EQ(Names(disk.Root), (std::vector<std::string>{"fill", "old.pdf", "spare"}));
+        ASSERT_EQ(SortedNames(disk.Root), (std::vector<std::string>{"fill", "old.pdf", "spare"}));
         ASSERT_TRUE(ReadWhole(last) == old);
         // Now the new file may be made, and the disk is full.
         ASSERT_EQ(std::remove(spare.c_str()), 0);
@@ -177,7 +165,7 @@ TEST_P(PrintToADisk, ReplacesTheLastPdfOnlyWhole)
         session.Key(failed, {"Return"});
         EXPECT_TRUE(session.WaitForNoWindow("^Mavrel$"));
         EXPECT_TRUE(ReadWhole(last) == old) << "the last PDF now holds " << ReadWhole(last).size() << " bytes";
-        EXPECT_EQ(Names(disk.Root), (std::vector<std::string>{"fill", "old.pdf"}));
+        EXPECT_EQ(SortedNames(disk.Root), (std::vector<std::string>{"fill", "old.pdf"}));
     } else {
         ASSERT_TRUE(PrintAllTo(session, last, noPrinter, why)) << why << session.DescribeWindows();
         // Done when the file has become a whole new PDF and the printing dialog is gone.
@@ -193,10 +181,10 @@ TEST_P(PrintToADisk, ReplacesTheLastPdfOnlyWhole)
         const size_t pages = info.find("Pages:");
         ASSERT_NE(pages, std::string::npos) << info;
         EXPECT_GE(std::atoi(info.c_str() + pages + 6), 14) << info;
-        EXPECT_EQ(Names(disk.Root), (std::vector<std::string>{"old.pdf", "spare"}));
+        EXPECT_EQ(SortedNames(disk.Root), (std::vector<std::string>{"old.pdf", "spare"}));
     }
     // A box still up would keep the menu from the keys.
-    session.Key(session.MainWindow(), {"alt+f", "x"});
+    e2e::FileExit(session);
     e2e::ExpectCleanEndKeeping(session, shot, e2e::FontSize150);
 }
 

@@ -1,25 +1,21 @@
 // A save that the system refuses, as a user meets it in the program: the
 // error box, the old file as it was, and a program that goes on and ends well.
+#include "tests/common/FileContents.h"
 #include "tests/e2e/E2eSession.h"
 #include "tests/e2e/ExitChecks.h"
+#include "tests/e2e/ProgramSteps.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 namespace {
 
 using e2e::E2eSession;
-
-std::string ReadWhole(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using FileTestSupport::ReadWhole;
 
 // The save's hidden new files beside the old one: what a save that stopped half way leaves.
 std::vector<std::string> HiddenFilesIn(const std::string& folder)
@@ -86,7 +82,7 @@ TEST(SaveE2e, SaveAsPastTheFileSizeLimitShowsTheErrorAndKeepsTheOldFile)
     // A failed save names no file.
     EXPECT_EQ(session.WindowTitle(session.MainWindow()), title);
 
-    session.Key(session.MainWindow(), {"alt+f", "x"});
+    e2e::FileExit(session);
     e2e::ExpectCleanEndKeeping(session, "SaveE2e_FileSizeLimitEnd", e2e::FontSize150);
     EXPECT_TRUE(ReadWhole(name) == old);
     EXPECT_EQ(HiddenFilesIn(session.Folder()), std::vector<std::string>{});

@@ -1,8 +1,10 @@
 // A settings file that is not a regular file: the program starts at once with
 // its defaults, ends normally, leaves the file as it found it and says once
 // that the settings were not saved. A link to a regular file is followed.
+#include "tests/common/FileContents.h"
 #include "tests/e2e/E2eSession.h"
 #include "tests/e2e/ExitChecks.h"
+#include "tests/e2e/ProgramSteps.h"
 
 #include <gtest/gtest.h>
 
@@ -115,12 +117,8 @@ void PrintTo(const Node& node, std::ostream* out)
 // The names in a folder, sorted.
 std::string Listing(const std::string& folder)
 {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
     std::string text;
-    for (const std::string& name : names)
+    for (const std::string& name : FileTestSupport::SortedNames(folder))
         text += name + " ";
     return text;
 }
@@ -131,11 +129,6 @@ size_t Count(const std::string& text, const std::string& part)
     for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
         ++count;
     return count;
-}
-
-void FileExit(E2eSession& session)
-{
-    session.Key(session.MainWindow(), {"alt+f", "x"});
 }
 
 class NotARegularFile : public ::testing::TestWithParam<NodeCase> {};
@@ -162,7 +155,7 @@ TEST_P(NotARegularFile, StartsWithDefaultsEndsCleanlyAndLeavesItAsItIs)
     EXPECT_EQ(window.Height, 600);
 
     e2e::ChangeFontSizeTo150(session);
-    FileExit(session);
+    e2e::FileExit(session);
     const e2e::ExitState state = session.WaitForExit();
     if (!state.Clean())
         session.Screenshot(std::string("NotARegularFile_") + GetParam().Name);
@@ -190,14 +183,6 @@ INSTANTIATE_TEST_SUITE_P(Program, NotARegularFile,
                                            NodeCase{"Socket", Socket, "a socket"},
                                            NodeCase{"Folder", Folder, "a folder"}),
                          [](const auto& info) { return std::string(info.param.Name); });
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // Stored values of a run before, with a window size of its own.
 const char* const StoredSettings =
@@ -227,14 +212,14 @@ TEST(SettingsFileLink, ToARegularFileIsReadAndWrittenThrough)
     EXPECT_EQ(window.Height, 500);
 
     e2e::ChangeFontSizeTo150(session);
-    FileExit(session);
+    e2e::FileExit(session);
     e2e::ExpectCleanEndKeeping(session, "SettingsFileLink", e2e::FontSize150);
 
     std::error_code error;
     EXPECT_TRUE(std::filesystem::is_symlink(session.SettingsPath()));
     EXPECT_EQ(std::filesystem::read_symlink(session.SettingsPath(), error), "../kept.ini");
     EXPECT_TRUE(std::filesystem::is_regular_file(target));
-    EXPECT_NE(ReadFile(target).find(e2e::FontSize150), std::string::npos) << ReadFile(target);
+    EXPECT_NE(FileTestSupport::ReadWhole(target).find(e2e::FontSize150), std::string::npos) << FileTestSupport::ReadWhole(target);
     EXPECT_EQ(Count(session.ProgramOutput(), "settings were not saved"), 0u) << session.ProgramOutput();
 }
 

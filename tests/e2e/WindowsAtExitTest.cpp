@@ -2,11 +2,11 @@
 // itself with status 0 and keeps what was changed in the run.
 #include "tests/e2e/E2eSession.h"
 #include "tests/e2e/ExitChecks.h"
+#include "tests/e2e/ProgramSteps.h"
 #include "tools/simulator/SimTransceiver.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 
@@ -33,54 +33,23 @@ bool Came(const std::string& window, const char* what, std::string& why)
     return !window.empty();
 }
 
-// The value cell of "WX Alert", the sheet's first list cell, at the 150% font,
-// and a point of its label.
-constexpr int ListCellX = 500, ListCellY = 88;
-constexpr int LabelX = 300;
-
-bool Grey(const e2e::Colour& c, int level)
-{
-    return std::abs(c.R - level) < 8 && std::abs(c.G - level) < 8 && std::abs(c.B - level) < 8;
-}
-
-// The last node of the tree, "Common Setting": a sheet of list cells; false
-// with a message when its first list cell did not show where the clicks go.
-bool OpenSettingsSheet(E2eSession& session, std::string& why)
-{
-    session.Click(session.MainWindow(), 60, 80);
-    session.Key(session.MainWindow(), {"End"});
-    const e2e::Geometry client = session.WindowGeometry(session.MainWindow());
-    e2e::ScreenImage screen;
-    if (session.WaitForScreen(
-            [&](const e2e::ScreenImage& shot) {
-                return Grey(shot.At(client.X + LabelX, client.Y + ListCellY), 128) &&
-                       Grey(shot.At(client.X + ListCellX, client.Y + ListCellY), 239);
-            },
-            &screen))
-        return true;
-    why = "the settings sheet did not show; see " + session.KeepShot(screen, "WindowsAtExit_settings");
-    return false;
-}
-
 bool HelpByF1(E2eSession& session, std::string& why)
 {
-    session.Key(session.MainWindow(), {"F1"});
-    return Came(session.WaitForWindow("Help"), "help window", why);
+    return Came(e2e::OpenHelpByF1(session), "help window", why);
 }
 
 bool HelpByPopupMenu(E2eSession& session, std::string& why)
 {
-    if (!OpenSettingsSheet(session, why))
+    if (!e2e::OpenSettingsSheet(session, why))
         return false;
-    session.Click(session.MainWindow(), ListCellX, ListCellY, 3);
+    session.Click(session.MainWindow(), e2e::ListCellX, e2e::ListCellY, 3);
     session.KeyToFocus({"Up", "Return"});
     return Came(session.WaitForWindow("Help"), "help window", why);
 }
 
 bool AboutBox(E2eSession& session, std::string& why)
 {
-    session.Key(session.MainWindow(), {"alt+h", "a"});
-    const std::string box = session.WaitForWindow("^About Mavrel$");
+    const std::string box = e2e::OpenAboutBox(session);
     if (!Came(box, "about box", why))
         return false;
     session.Key(box, {"Return"});
@@ -89,8 +58,7 @@ bool AboutBox(E2eSession& session, std::string& why)
 
 bool ComPortDialog(E2eSession& session, std::string& why)
 {
-    session.Key(session.MainWindow(), {"alt+p", "m"});
-    const std::string dialog = session.WaitForWindow("^COM Port$");
+    const std::string dialog = e2e::OpenComPortDialog(session);
     if (!Came(dialog, "COM port dialog", why))
         return false;
     session.Key(dialog, {"Escape"});
@@ -99,22 +67,13 @@ bool ComPortDialog(E2eSession& session, std::string& why)
 
 bool ValueChooser(E2eSession& session, std::string& why)
 {
-    if (!OpenSettingsSheet(session, why))
-        return false;
-    const size_t before = session.FindWindows("").size();
-    session.Click(session.MainWindow(), ListCellX, ListCellY);
-    session.KeyToFocus({"Return"});
-    if (!E2eSession::WaitUntil([&] { return session.FindWindows("").size() > before; })) {
-        why = "no chooser came";
-        return false;
-    }
-    return true;
+    return !e2e::OpenValueChooser(session, why).empty();
 }
 
 // With no printer installed the program says so, then offers a PDF file.
 bool PrintToPdf(E2eSession& session, std::string& why)
 {
-    if (!OpenSettingsSheet(session, why))
+    if (!e2e::OpenSettingsSheet(session, why))
         return false;
     session.Key(session.MainWindow(), {"alt+f", "p", "c"});
     const std::string box = session.WaitForWindow("^Mavrel$");
@@ -144,8 +103,7 @@ bool PrintToPdf(E2eSession& session, std::string& why)
 // Clone > Information reads the transceiver; its answer shows in the information dialog.
 bool InformationDialog(E2eSession& session, std::string& why)
 {
-    session.Key(session.MainWindow(), {"alt+c", "i"});
-    const std::string dialog = session.WaitForWindow("^Mavrel$");
+    const std::string dialog = e2e::OpenInformation(session);
     if (!Came(dialog, "information dialog", why))
         return false;
     session.Key(dialog, {"Return"});
@@ -175,7 +133,7 @@ TEST_P(WindowsAtExit, EndCleanlyAndKeepTheSettings)
     if (GetParam().Transceiver) {
         EXPECT_GT(transceiver.Stats().Identifications, 0) << "the transceiver was never asked";
     }
-    session.Key(session.MainWindow(), {"alt+f", "x"});
+    e2e::FileExit(session);
     e2e::ExpectCleanEndKeeping(session, std::string("WindowsAtExit_") + GetParam().Name, e2e::FontSize150);
 }
 

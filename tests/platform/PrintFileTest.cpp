@@ -19,25 +19,21 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "platform/Canvas.h"
 #include "platform/Printer.h"
 #include "platform/PrinterSetupDialog.h"
+#include "tests/common/FileContents.h"
 #include "tests/common/FileTestSupport.h"
 #include "tests/common/SmallDisk.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadWhole(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using FileTestSupport::ReadWhole;
+using FileTestSupport::SortedNames;
 
 // Runs `step` on the modal window once one is up, again and again until it returns true.
 void WhenModal(std::function<bool(QWidget*)> step)
@@ -178,15 +174,6 @@ bool EndsLikeAPdf(const std::string& pdf)
     return pdf.rfind("%PDF-", 0) == 0 && pdf.size() > 7 && pdf.compare(pdf.size() - 7, 7, "\n%%EOF\n") == 0;
 }
 
-std::vector<std::string> Names(const fs::path& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // Pages enough for a PDF of some 30 kB, more than a few pages of a disk.
 void PrintSomePages(TPrinter& printer)
 {
@@ -289,7 +276,7 @@ TEST_P(PrintOnASmallDisk, TheLastPdfIsReplacedOnlyByAWholeOne)
     } else {
         EXPECT_TRUE(now == old) << "the last PDF now holds " << now.size() << " bytes";
     }
-    EXPECT_EQ(Names(folder), std::vector<std::string>{"old.pdf"});
+    EXPECT_EQ(SortedNames(folder), std::vector<std::string>{"old.pdf"});
     EXPECT_TRUE(fs::is_empty(Temporary));
     EXPECT_EQ(printer.OutputFileName(), pdf.string());
     struct stat after {};
@@ -323,7 +310,7 @@ TEST_F(PrintFile, APrintThatCannotStartLeavesNoNewFile)
     printer.SetOutputFileName(Pdf.string());
     EXPECT_FALSE(printer.BeginDoc());
     EXPECT_FALSE(printer.Printing());
-    EXPECT_EQ(Names(Folder), std::vector<std::string>{"sheets.pdf"});
+    EXPECT_EQ(SortedNames(Folder), std::vector<std::string>{"sheets.pdf"});
     EXPECT_EQ(ReadWhole(Pdf), "the last print");
     EXPECT_EQ(printer.OutputFileName(), Pdf.string());
 }
@@ -345,5 +332,5 @@ TEST_F(PrintFile, ADeviceNamedAsTheFileTakesThePrintAndStaysADevice)
     printer.Canvas()->TextOut(100, 100, "Bank 3");
     EXPECT_TRUE(printer.EndDoc());
     EXPECT_TRUE(fs::is_character_file(device));
-    EXPECT_EQ(Names(Folder), (std::vector<std::string>{"null.pdf", "sheets.pdf"}));
+    EXPECT_EQ(SortedNames(Folder), (std::vector<std::string>{"null.pdf", "sheets.pdf"}));
 }

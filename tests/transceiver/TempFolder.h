@@ -1,10 +1,11 @@
 #pragma once
 
+#include "tests/common/FileContents.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 
 // A folder of real files for one test, removed with everything in it.
@@ -33,11 +34,7 @@ public:
         return file;
     }
 
-    static std::string Read(const std::string& file)
-    {
-        std::ifstream in(file, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
+    static std::string Read(const std::string& file) { return FileTestSupport::ReadWhole(file); }
 
     int Count() const
     {
