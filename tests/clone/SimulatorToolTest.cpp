@@ -43,8 +43,14 @@ ToolRun ServeAndEnd(const std::string& memoryFile, rlim_t fileSizeLimit = RLIM_I
     const bool serving = AwaitOutput(simulator, "/dev/pts/", 30000);
     if (simulator.Pid > 0)
         kill(simulator.Pid, SIGTERM);
+    // Its last words before the save; one that never ends fails here
+    // instead of holding the test up for good.
+    const bool ended = AwaitOutput(simulator, "identifications ", 30000);
+    if (!ended && simulator.Pid > 0)
+        kill(simulator.Pid, SIGKILL);
     const ToolRun run = FinishChild(simulator);
     EXPECT_TRUE(serving) << "the simulator did not start: " << run.Out;
+    EXPECT_TRUE(ended) << "the simulator did not end on SIGTERM: " << run.Out;
     return run;
 }
 

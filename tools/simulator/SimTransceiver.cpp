@@ -636,6 +636,10 @@ void SimTransceiver::Run()
     };
 
     Clock::time_point lineSeenEmpty = Clock::now();
+    // The half of a purge already logged as an open: the kernel flags the
+    // dropped input and the dropped output one after the other, and a read
+    // between them finds each alone.
+    int purgeHalf = 0;
     auto readLine = [&]() {
         uint8_t buffer[4096];
         for (;;) {
@@ -649,10 +653,17 @@ void SimTransceiver::Run()
             std::lock_guard<std::mutex> guard(Lock);
             if (buffer[0] != TIOCPKT_DATA) {
                 // Every open of the port purges the line.
-                if (buffer[0] & (TIOCPKT_FLUSHREAD | TIOCPKT_FLUSHWRITE))
+                const int purge = TIOCPKT_FLUSHREAD | TIOCPKT_FLUSHWRITE;
+                const int halves = buffer[0] & purge;
+                if (purgeHalf != 0 && halves == (purge ^ purgeHalf)) {
+                    purgeHalf = 0;  // the rest of the purge logged already
+                } else if (halves != 0) {
                     Heard.Opens.push_back(SimOpen{at, lineSeenEmpty});
+                    purgeHalf = halves == purge ? 0 : halves;
+                }
                 continue;
             }
+            purgeHalf = 0;
             const int rate = LineSpeed(MasterFd);
             if (Heard.Bytes.size() + size_t(n) > LongestLog)
                 Heard.Bytes.erase(Heard.Bytes.begin(), Heard.Bytes.begin() + long(Heard.Bytes.size() / 2));
