@@ -27,25 +27,17 @@ using e2e::E2eSession;
 using FileTestSupport::ReadWhole;
 using FileTestSupport::SortedNames;
 using FileTestSupport::SmallDisk;
-using Clock = std::chrono::steady_clock;
 
 bool Contains(const std::vector<std::string>& windows, const std::string& window)
 {
     return std::find(windows.begin(), windows.end(), window) != windows.end();
 }
 
-// Polls the condition every 50 ms until it holds; false once the deadline has passed.
+// Until the condition holds; false once the deadline has passed.
 template <typename Condition>
 bool Within(int milliseconds, Condition condition)
 {
-    const auto deadline = Clock::now() + std::chrono::milliseconds(milliseconds);
-    for (;;) {
-        if (condition())
-            return true;
-        if (Clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    return E2eSession::WaitUntil(condition, milliseconds);
 }
 
 // The window's pixels once it has been painted: two grabs in a row that agree.
