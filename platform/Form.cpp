@@ -133,13 +133,6 @@ namespace {
 
 constexpr Qt::WindowStates OtherThanNormal = Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen;
 
-TFrameMargins FrameNow(const QWidget* widget)
-{
-    const QRect client = widget->geometry(), outer = widget->frameGeometry();
-    return TFrameMargins{client.left() - outer.left(), client.top() - outer.top(), outer.right() - client.right(),
-                         outer.bottom() - client.bottom()};
-}
-
 }  // namespace
 
 void TForm::NoteNormalFrame()
@@ -147,8 +140,8 @@ void TForm::NoteNormalFrame()
     QWidget* widget = Widget();
     if (!widget || !widget->isVisible() || (widget->windowState() & OtherThanNormal))
         return;
-    const TFrameMargins frame = FrameNow(widget);
-    if (frame == TFrameMargins{})
+    TFrameMargins frame;
+    if (!ToldFrame(widget, frame))
         return;  // no frame known yet
     m_normalFrame = frame;
     m_normalFrameKnown = true;
@@ -165,7 +158,9 @@ bool TForm::NormalBounds(TRect& rect) const
         const QRect normal = widget->normalGeometry();
         if (!normal.isValid())
             return false;
-        const TFrameMargins frame = m_normalFrameKnown ? m_normalFrame : FrameNow(widget);
+        TFrameMargins frame = m_normalFrame;
+        if (!m_normalFrameKnown)
+            ToldFrame(widget, frame);
         rect = TRect{normal.left() - frame.Left, normal.top() - frame.Top,
                      normal.left() + normal.width() + frame.Right, normal.top() + normal.height() + frame.Bottom};
         return true;

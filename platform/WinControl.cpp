@@ -302,24 +302,6 @@ void TWinControl::ScreenToClient(int& x, int& y) const
     y -= originY;
 }
 
-namespace {
-
-// The frame the window system has put round a window once shown; false while
-// it has told none (before the first map, or without a window manager). Until
-// the first show the toolkit's frame is a null rectangle, one pixel short each way.
-bool ToldFrame(const QWidget* widget, TFrameMargins& frame)
-{
-    const QRect client = widget->geometry(), outer = widget->frameGeometry();
-    const TFrameMargins told{client.left() - outer.left(), client.top() - outer.top(),
-                             outer.right() - client.right(), outer.bottom() - client.bottom()};
-    if (told.Left < 0 || told.Top < 0 || told.Right < 0 || told.Bottom < 0 || told == TFrameMargins{})
-        return false;
-    frame = told;
-    return true;
-}
-
-}  // namespace
-
 // Until the window system has told the frame round a window, the one the
 // window manager is expected to give: the bounds take it in from the start,
 // so the window shows at its size and place at once.

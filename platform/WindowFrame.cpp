@@ -138,6 +138,18 @@ bool AskWindowManager(xcb_connection_t* connection, const Atoms& names, xcb_wind
 
 }  // namespace
 
+bool ToldFrame(const QWidget* window, TFrameMargins& frame)
+{
+    // Until the first show the toolkit's frame is a null rectangle, one pixel short each way.
+    const QRect client = window->geometry(), outer = window->frameGeometry();
+    const TFrameMargins told{client.left() - outer.left(), client.top() - outer.top(),
+                             outer.right() - client.right(), outer.bottom() - client.bottom()};
+    if (told.Left < 0 || told.Top < 0 || told.Right < 0 || told.Bottom < 0 || told == TFrameMargins{})
+        return false;
+    frame = told;
+    return true;
+}
+
 bool ExpectedFrame(const QWidget* window, bool fixedSize, TFrameMargins& frame)
 {
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;

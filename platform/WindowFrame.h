@@ -10,6 +10,10 @@ struct TFrameMargins {
     bool operator==(const TFrameMargins&) const = default;
 };
 
+// The frame the window system has put round a window once shown; false while
+// it has told none (before the first map, or without a window manager).
+bool ToldFrame(const QWidget* window, TFrameMargins& frame);
+
 // The frame the window manager will put round a top-level window of this
 // kind (its window flags, its owner, whether its size is fixed) once it is
 // shown, known before it is shown, so that its outer size and its place can
