@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 
 // A visible window of the program with the title, other than those given.
 std::string WaitForNewWindow(const E2eSession& session, const std::string& titlePattern,
-                             const std::vector<std::string>& besides, int timeoutMs)
+                             const std::vector<std::string>& besides, int timeoutMs = E2eSession::StateTimeoutMs)
 {
     std::string found;
     E2eSession::WaitUntil(
@@ -49,7 +49,7 @@ bool Gone(const E2eSession& session, const std::string& window)
     return true;
 }
 
-bool WaitUntilGone(const E2eSession& session, const std::string& window, int timeoutMs)
+bool WaitUntilGone(const E2eSession& session, const std::string& window, int timeoutMs = E2eSession::StateTimeoutMs)
 {
     return E2eSession::WaitUntil([&] { return Gone(session, window); }, timeoutMs);
 }
@@ -161,13 +161,13 @@ TEST(Borders, EveryWindowTellsTheWindowManagerTheCaptionBoxesItHas)
     ASSERT_FALSE(about.empty()) << session.DescribeWindows();
     ExpectBorder(session, about, "about box", {true, false, false, false});
     session.Key(about, {"Return"});
-    ASSERT_TRUE(WaitUntilGone(session, about, 5000));
+    ASSERT_TRUE(WaitUntilGone(session, about));
 
     const std::string port = e2e::OpenComPortDialog(session);
     ASSERT_FALSE(port.empty()) << session.DescribeWindows();
     ExpectBorder(session, port, "COM port dialog", {true, false, false, false});
     session.Key(port, {"Escape"});
-    ASSERT_TRUE(WaitUntilGone(session, port, 5000));
+    ASSERT_TRUE(WaitUntilGone(session, port));
 
     const std::string help = e2e::OpenHelpByF1(session);
     ASSERT_FALSE(help.empty()) << session.DescribeWindows();
@@ -177,10 +177,10 @@ TEST(Borders, EveryWindowTellsTheWindowManagerTheCaptionBoxesItHas)
     ASSERT_FALSE(information.empty()) << session.DescribeWindows();
     ExpectBorder(session, information, "information dialog", {true, false, false, false});
     session.Key(information, {"Return"});
-    ASSERT_TRUE(WaitUntilGone(session, information, 5000));
+    ASSERT_TRUE(WaitUntilGone(session, information));
 
     session.Key(main, {"alt+c", "r"});
-    const std::string cloning = session.WaitForWindow("^Cloning$", 20000);
+    const std::string cloning = session.WaitForWindow("^Cloning$");
     ASSERT_FALSE(cloning.empty()) << session.DescribeWindows();
     ExpectBorder(session, cloning, "Cloning window", {false, false, false, false});
     EXPECT_TRUE(WaitUntilGone(session, cloning, 60000));
@@ -227,7 +227,7 @@ TEST_P(CloningWindow, StaysThroughTheUsersCloseUntilTheReadEnds)
     const std::string named = "before.zcf - Mavrel";
 
     session.Key(main, {"alt+c", "r"});
-    const std::string cloning = session.WaitForWindow("^Cloning$", 20000);
+    const std::string cloning = session.WaitForWindow("^Cloning$");
     ASSERT_FALSE(cloning.empty()) << session.DescribeWindows();
     if (GetParam().WindowManager) {
         const std::string allowed = AllowedActions(session, cloning);
@@ -278,13 +278,13 @@ TEST(CloningWindow, MinimisedComesBackOnAClickOnTheMainWindow)
     ASSERT_TRUE(session.Start()) << session.Error();
     const std::string main = session.MainWindow();
     session.Key(main, {"alt+c", "r"});
-    const std::string cloning = session.WaitForWindow("^Cloning$", 20000);
+    const std::string cloning = session.WaitForWindow("^Cloning$");
     ASSERT_FALSE(cloning.empty()) << session.DescribeWindows();
     session.Tool({"xdotool", "windowminimize", "--sync", cloning});
-    ASSERT_TRUE(WaitUntilGone(session, cloning, 5000)) << "the window did not go to its icon";
+    ASSERT_TRUE(WaitUntilGone(session, cloning)) << "the window did not go to its icon";
     const Geometry client = session.WindowGeometry(main);
     session.Click(main, client.Width * 3 / 4, client.Height * 3 / 4);
-    EXPECT_FALSE(session.WaitForWindow("^Cloning$", 5000).empty()) << "the Cloning window stayed an icon";
+    EXPECT_FALSE(session.WaitForWindow("^Cloning$").empty()) << "the Cloning window stayed an icon";
     EXPECT_TRUE(e2e::WaitForFocus(session, cloning));
     // The read went on meanwhile, and ends as a read ends.
     EXPECT_TRUE(WaitUntilGone(session, cloning, 60000));
@@ -329,7 +329,7 @@ std::string StartPrintAll(const E2eSession& session, std::string& why)
     if (setup.empty())
         return why = "no print dialog came", std::string();
     session.Key(setup, {"Return"});
-    const std::string printing = WaitForNewWindow(session, "^Print$", {setup}, 10000);
+    const std::string printing = WaitForNewWindow(session, "^Print$", {setup});
     if (printing.empty())
         why = "no printing dialog came";
     return printing;
@@ -420,7 +420,7 @@ TEST_P(ClickOnTheMainWindow, GivesTheKeysBackToTheDialog)
     const bool back = e2e::WaitForFocus(session, dialog);
     EXPECT_TRUE(back) << "the keys went to " << session.WindowTitle(session.FocusedWindow());
     session.KeyToFocus({"Escape"});
-    const bool closed = WaitUntilGone(session, dialog, 5000);
+    const bool closed = WaitUntilGone(session, dialog);
     if (!closed)
         session.Screenshot(std::string("ClickOnTheMainWindow_") + GetParam().Name);
     EXPECT_TRUE(closed) << "Esc did not close the dialog\n" << session.DescribeWindows();
@@ -477,7 +477,7 @@ TEST_P(AltF4WithoutWindowManager, ClosesTheWindowWithTheKeys)
     ASSERT_FALSE(window.empty()) << why << "\n" << session.DescribeWindows();
     ASSERT_TRUE(e2e::WaitForFocus(session, window)) << "the window never had the keys";
     session.KeyToFocus({"alt+F4"});
-    EXPECT_TRUE(WaitUntilGone(session, window, 5000)) << session.DescribeWindows();
+    EXPECT_TRUE(WaitUntilGone(session, window)) << session.DescribeWindows();
     // The main window stays.
     EXPECT_FALSE(Gone(session, session.MainWindow()));
     EXPECT_FALSE(session.SanitizerReported()) << session.ProgramOutput();

@@ -70,7 +70,7 @@ TEST(SaveE2e, SaveAsPastTheFileSizeLimitShowsTheErrorAndKeepsTheOldFile)
     ASSERT_FALSE(question.empty()) << "no replace question\n" << session.DescribeWindows();
     session.Key(question, {"alt+y"});
 
-    const std::string box = session.WaitForWindow("^Mavrel$", 10000);
+    const std::string box = session.WaitForWindow("^Mavrel$");
     if (box.empty())
         session.Screenshot("SaveE2e_NoErrorBox");
     ASSERT_FALSE(box.empty()) << "no error box; the program " << session.WaitForExit(0).Describe() << "\n"
